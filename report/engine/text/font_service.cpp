@@ -1,5 +1,6 @@
 #include "report/engine/text/font_service.h"
 
+#include "report/engine/text/bidi.h"
 #include "report/engine/text/font_file.h"
 #include "runtime/exception.h"
 
@@ -10,7 +11,6 @@
 #include <QThread>
 
 #include <fontconfig/fontconfig.h>
-#include <fribidi.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bitset>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -31,26 +32,6 @@ namespace {
 
 constexpr int StyleBold = 1;
 constexpr int StyleItalic = 2;
-
-// Characters that make a string need the bidirectional algorithm even in left-to-right text.
-bool hasRightToLeft(const QString& text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() < 0x0590)
-            continue;
-        switch (c.direction()) {
-        case QChar::DirR:
-        case QChar::DirAL:
-        case QChar::DirRLE:
-        case QChar::DirRLO:
-        case QChar::DirRLI:
-            return true;
-        default:
-            break;
-        }
-    }
-    return false;
-}
 
 // One shaping buffer per thread, reused for every call.
 struct BufferHolder {
@@ -163,6 +144,18 @@ public:
         m_metrics.maxAdvanceWidth = m_unitsPerEm;
         m_metrics.averageCharWidth = m_unitsPerEm / 2;
         m_decorations = {m_unitsPerEm * 0.1, m_unitsPerEm * 0.05, m_unitsPerEm * 0.25, m_unitsPerEm * 0.05};
+        // Every character of a German text is looked up here before it is shaped.
+        for (char32_t c = 0; c < m_commonCoverage.size(); ++c) {
+            hb_codepoint_t glyph = 0;
+            m_commonCoverage[c] = hb_font_get_nominal_glyph(m_font, c, &glyph);
+        }
+        try {
+            const TableDirectory directory = FontFile(m_data).directory(std::size_t(std::max(m_index, 0)));
+            m_trueTypeOutlines = directory.sfntversion == 0x00010000 && directory.find("glyf")
+                && directory.find("loca") && directory.find("hmtx");
+        } catch (const ReadError&) {
+            m_trueTypeOutlines = false;
+        }
     }
 
     ~ResolvedFace() override
@@ -254,22 +247,32 @@ public:
             return glyphs;
         glyphs.reserve(static_cast<std::size_t>(text.size()));
         if (!rtl && !hasRightToLeft(text)) {
-            shapeRun(text, 0, text.size(), HB_DIRECTION_LTR, emPixels, glyphs);
+            appendShaped(text, 0, int(text.size()), HB_DIRECTION_LTR, emPixels, glyphs);
             return glyphs;
         }
         for (const Run& run : visualRuns(text, rtl))
-            shapeRun(text, run.start, run.length, run.level % 2 ? HB_DIRECTION_RTL : HB_DIRECTION_LTR, emPixels,
+            appendShaped(text, run.start, run.length, run.level % 2 ? HB_DIRECTION_RTL : HB_DIRECTION_LTR, emPixels,
                 glyphs);
         return glyphs;
     }
 
-    std::vector<double> cumulativeAdvances(const QString& text, double emPixels) const override
+    std::vector<Glyph> shapeRun(const QString& text, double emPixels, Direction direction) const override
+    {
+        std::vector<Glyph> glyphs;
+        if (text.isEmpty())
+            return glyphs;
+        glyphs.reserve(static_cast<std::size_t>(text.size()));
+        appendShaped(text, 0, int(text.size()), harfBuzzDirection(direction), emPixels, glyphs);
+        return glyphs;
+    }
+
+    std::vector<double> cumulativeAdvances(const QString& text, double emPixels, Direction direction) const override
     {
         const auto n = static_cast<std::size_t>(text.size());
         std::vector<double> advances(n, 0.0);
         if (n == 0)
             return advances;
-        const ShapedRun& run = shaped(text, 0, int(n), HB_DIRECTION_INVALID);
+        const ShapedRun& run = shaped(text, 0, int(n), harfBuzzDirection(direction));
         const auto count = unsigned(run.infos.size());
         const hb_glyph_info_t* info = run.infos.data();
         const hb_glyph_position_t* pos = run.positions.data();
@@ -288,6 +291,16 @@ public:
         }
         return advances;
     }
+
+    bool hasCharacter(char32_t character) const override
+    {
+        if (character < m_commonCoverage.size())
+            return m_commonCoverage[character];
+        hb_codepoint_t glyph = 0;
+        return hb_font_get_nominal_glyph(m_font, character, &glyph);
+    }
+
+    bool hasTrueTypeOutlines() const override { return m_trueTypeOutlines; }
 
     QRawFont rawFont(double emPixels) const override
     {
@@ -320,53 +333,23 @@ private:
         int level = 0;
     };
 
-    // Runs of one embedding level in visual order (FriBidi levels, rule L2 for the reordering).
+    // Runs of one embedding level in visual order.
     static std::vector<Run> visualRuns(const QString& text, bool rtl)
     {
-        const std::vector<uint> ucs4 = [&] {
-            const QList<uint> list = text.toUcs4();
-            return std::vector<uint>(list.begin(), list.end());
-        }();
-        const auto n = static_cast<FriBidiStrIndex>(ucs4.size());
-        std::vector<FriBidiChar> chars(ucs4.begin(), ucs4.end());
-        std::vector<FriBidiCharType> types(chars.size());
-        std::vector<FriBidiBracketType> brackets(chars.size());
-        std::vector<FriBidiLevel> levels(chars.size());
-        fribidi_get_bidi_types(chars.data(), n, types.data());
-        fribidi_get_bracket_types(chars.data(), n, types.data(), brackets.data());
-        FriBidiParType base = rtl ? FRIBIDI_PAR_RTL : FRIBIDI_PAR_LTR;
-        if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), n, &base, levels.data()) == 0)
-            std::fill(levels.begin(), levels.end(), FriBidiLevel(rtl ? 1 : 0));
-
-        std::vector<Run> runs;
-        int utf16 = 0;
-        for (std::size_t i = 0; i < chars.size(); ++i) {
-            const int width = chars[i] > 0xFFFF ? 2 : 1;
-            if (runs.empty() || runs.back().level != levels[i])
-                runs.push_back({utf16, 0, levels[i]});
-            runs.back().length += width;
-            utf16 += width;
-        }
-        int highest = 0;
-        int lowestOdd = 255;
-        for (const Run& run : runs) {
-            highest = std::max(highest, run.level);
-            if (run.level % 2)
-                lowestOdd = std::min(lowestOdd, run.level);
-        }
-        for (int level = highest; level >= lowestOdd; --level) {
-            for (std::size_t i = 0; i < runs.size();) {
-                if (runs[i].level < level) {
-                    ++i;
-                    continue;
-                }
-                std::size_t end = i;
-                while (end < runs.size() && runs[end].level >= level)
-                    ++end;
-                std::reverse(runs.begin() + std::ptrdiff_t(i), runs.begin() + std::ptrdiff_t(end));
-                i = end;
+        const std::vector<std::uint8_t> levels = bidiLevels(text, rtl);
+        std::vector<Run> logical;
+        std::vector<std::uint8_t> runLevels;
+        for (std::size_t i = 0; i < levels.size(); ++i) {
+            if (logical.empty() || runLevels.back() != levels[i]) {
+                logical.push_back({int(i), 0, levels[i]});
+                runLevels.push_back(levels[i]);
             }
+            ++logical.back().length;
         }
+        std::vector<Run> runs;
+        runs.reserve(logical.size());
+        for (const int index : visualOrder(runLevels))
+            runs.push_back(logical[std::size_t(index)]);
         return runs;
     }
 
@@ -399,7 +382,7 @@ private:
         return run;
     }
 
-    void shapeRun(const QString& text, int start, int length, hb_direction_t direction, double emPixels,
+    void appendShaped(const QString& text, int start, int length, hb_direction_t direction, double emPixels,
         std::vector<Glyph>& out) const
     {
         const ShapedRun& run = shaped(text, start, length, direction);
@@ -410,6 +393,16 @@ private:
         for (unsigned g = 0; g < count; ++g)
             out.push_back({info[g].codepoint, pos[g].x_advance * scale, int(info[g].cluster), pos[g].x_offset * scale,
                 pos[g].y_offset * scale});
+    }
+
+    static hb_direction_t harfBuzzDirection(Direction direction)
+    {
+        switch (direction) {
+        case Direction::LeftToRight: return HB_DIRECTION_LTR;
+        case Direction::RightToLeft: return HB_DIRECTION_RTL;
+        case Direction::FromScript: break;
+        }
+        return HB_DIRECTION_INVALID;
     }
 
     static quint64 nextSerial()
@@ -441,6 +434,9 @@ private:
     bool m_synthesizeItalic = false;
     Metrics m_metrics;
     Decorations m_decorations; // font units
+    // Latin-1 and Latin Extended-A.
+    std::bitset<0x180> m_commonCoverage;
+    bool m_trueTypeOutlines = false;
 
     mutable std::mutex m_singleMutex;
     mutable std::optional<QByteArray> m_single;
@@ -466,7 +462,9 @@ struct FontService::Cache {
         QByteArray bytes;
     };
     std::map<QString, MappedFile> files;
+    // By family and style as the report asks for them, and by file, face and style.
     QHash<QString, std::shared_ptr<const ResolvedFace>> faces;
+    QHash<QString, std::shared_ptr<const ResolvedFace>> facesOfFiles;
     FT_Library freetype = nullptr;
 
     Cache()
@@ -476,6 +474,10 @@ struct FontService::Cache {
     }
     ~Cache()
     {
+        for (const Fallbacks& entry : std::as_const(fallbacks)) {
+            if (entry.sorted)
+                FcFontSetDestroy(entry.sorted);
+        }
         if (freetype)
             FT_Done_FreeType(freetype);
     }
@@ -499,39 +501,93 @@ struct FontService::Cache {
         return bytes;
     }
 
-    std::shared_ptr<const ResolvedFace> resolve(const QString& family, int style)
+    // The pattern of a family and style as fontconfig completes it for matching and sorting.
+    static FcPattern* familyPattern(const QString& family, int style)
     {
-        const bool bold = style & StyleBold;
-        const bool italic = style & StyleItalic;
         FcPattern* pattern = FcPatternCreate();
         const QByteArray familyUtf8 = family.toUtf8();
         FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(familyUtf8.constData()));
-        FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-        FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+        FcPatternAddInteger(pattern, FC_WEIGHT, style & StyleBold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+        FcPatternAddInteger(pattern, FC_SLANT, style & StyleItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
         FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
         FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
         FcDefaultSubstitute(pattern);
-        FcResult result = FcResultNoMatch;
-        FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-        FcPatternDestroy(pattern);
+        return pattern;
+    }
 
-        QString path;
-        QString matchedFamily = family;
+    // The face of a font fontconfig found, made once per file, face and style.
+    std::shared_ptr<const ResolvedFace> faceOf(FcPattern* font, const QString& family, int style)
+    {
+        const QString path = font ? patternString(font, FC_FILE) : QString();
+        QString matchedFamily = font ? patternString(font, FC_FAMILY) : QString();
+        if (matchedFamily.isEmpty())
+            matchedFamily = family;
         int index = 0;
-        if (match) {
-            path = patternString(match, FC_FILE);
-            const QString name = patternString(match, FC_FAMILY);
-            if (!name.isEmpty())
-                matchedFamily = name;
-            int value = 0;
-            if (FcPatternGetInteger(match, FC_INDEX, 0, &value) == FcResultMatch)
-                index = value & 0xFFFF; // the upper bits name an instance of a variable font
-            FcPatternDestroy(match);
+        if (font && FcPatternGetInteger(font, FC_INDEX, 0, &index) == FcResultMatch)
+            index &= 0xFFFF; // the upper bits name an instance of a variable font
+        const QString key = u'\x1' + path + u'\n' + QString::number(index) + u'\n' + QString::number(style);
+        if (!path.isEmpty()) {
+            if (const auto found = facesOfFiles.constFind(key); found != facesOfFiles.constEnd())
+                return *found;
         }
+        const bool bold = style & StyleBold;
+        const bool italic = style & StyleItalic;
         QByteArray data = path.isEmpty() ? QByteArray() : fileBytes(path);
         auto face = std::make_shared<ResolvedFace>(matchedFamily, path, index, std::move(data), bold, italic);
         face->readMetrics(freetype, bold, italic);
+        if (!path.isEmpty())
+            facesOfFiles.insert(key, face);
         return face;
+    }
+
+    std::shared_ptr<const ResolvedFace> resolve(const QString& family, int style)
+    {
+        FcPattern* pattern = familyPattern(family, style);
+        FcResult result = FcResultNoMatch;
+        FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+        FcPatternDestroy(pattern);
+        auto face = faceOf(match, family, style);
+        if (match)
+            FcPatternDestroy(match);
+        return face;
+    }
+
+    // The faces fontconfig sorts for a family and style, and the fallback chosen for each
+    // character asked for so far.
+    struct Fallbacks {
+        FcFontSet* sorted = nullptr;
+        std::unordered_map<char32_t, std::shared_ptr<const ResolvedFace>> chosen;
+    };
+    QHash<QString, Fallbacks> fallbacks;
+
+    std::shared_ptr<const ResolvedFace> fallback(const QString& key, const QString& family, int style, char32_t c)
+    {
+        Fallbacks& entry = fallbacks[key];
+        if (const auto found = entry.chosen.find(c); found != entry.chosen.end())
+            return found->second;
+        if (!entry.sorted) {
+            FcPattern* pattern = familyPattern(family, style);
+            FcResult result = FcResultNoMatch;
+            entry.sorted = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
+            FcPatternDestroy(pattern);
+        }
+        std::shared_ptr<const ResolvedFace> chosen;
+        for (int i = 0; entry.sorted && i < entry.sorted->nfont && !chosen; ++i) {
+            FcPattern* font = entry.sorted->fonts[i];
+            FcCharSet* charset = nullptr;
+            if (FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) != FcResultMatch || !FcCharSetHasChar(charset, c))
+                continue;
+            FcBool color = FcFalse;
+            if (FcPatternGetBool(font, FC_COLOR, 0, &color) == FcResultMatch && color)
+                continue;
+            if (patternString(font, FC_FONTFORMAT) != QLatin1String("TrueType"))
+                continue;
+            auto face = faceOf(font, family, style);
+            if (face->hasTrueTypeOutlines() && face->hasCharacter(c))
+                chosen = std::move(face);
+        }
+        entry.chosen.emplace(c, chosen);
+        return chosen;
     }
 };
 
@@ -543,10 +599,27 @@ FontService& FontService::instance()
     return service;
 }
 
+namespace {
+
+QString familyKey(const QString& family, int style)
+{
+    return family.toCaseFolded() + QChar(u'\n') + QChar(u'0' + style);
+}
+
+} // namespace
+
+std::shared_ptr<const FontFace> FontService::fallbackFace(const QString& family, int style, char32_t character)
+{
+    style &= StyleBold | StyleItalic;
+    const QString key = familyKey(family, style);
+    std::lock_guard lock(m_cache->mutex);
+    return m_cache->fallback(key, family, style, character);
+}
+
 std::shared_ptr<const FontFace> FontService::face(const QString& family, int style)
 {
     style &= StyleBold | StyleItalic;
-    const QString key = family.toCaseFolded() + QChar(u'\n') + QChar(u'0' + style);
+    const QString key = familyKey(family, style);
     std::lock_guard lock(m_cache->mutex);
     auto found = m_cache->faces.constFind(key);
     if (found != m_cache->faces.constEnd())

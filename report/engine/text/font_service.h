@@ -82,9 +82,21 @@ public:
     // when rtl is set. The glyphs come in visual order.
     virtual std::vector<Glyph> shape(const QString& text, double emPixels, bool rtl = false) const = 0;
 
+    // How a string is shaped as one run: in the direction its script suggests, or in a given one.
+    enum class Direction { FromScript, LeftToRight, RightToLeft };
+    // Shapes a string as one run in one direction, without the bidirectional algorithm (the text
+    // layout has split the line by embedding level). The glyphs come in visual order.
+    virtual std::vector<Glyph> shapeRun(const QString& text, double emPixels, Direction direction) const = 0;
+
     // The advance after each UTF-16 code unit of the string, from one shaping call: element i is the
     // width of characters 0..i. Characters of one cluster share its advance at its first character.
-    virtual std::vector<double> cumulativeAdvances(const QString& text, double emPixels) const = 0;
+    virtual std::vector<double> cumulativeAdvances(const QString& text, double emPixels,
+        Direction direction = Direction::FromScript) const = 0;
+
+    // Whether the face's character map has a glyph for the character.
+    virtual bool hasCharacter(char32_t character) const = 0;
+    // Whether the face has TrueType outlines (glyf, loca and hmtx), the only ones the PDF embeds.
+    virtual bool hasTrueTypeOutlines() const = 0;
 
     // The same face for QPainter::drawGlyphRun, at an em size in pixels; invalid without a
     // QGuiApplication. Each thread gets raw fonts of its own, cached per size and released when
@@ -106,6 +118,12 @@ public:
     // other missing families come from fontconfig's substitutes (Liberation Sans for Arial). Never
     // null: the last resort is fontconfig's default sans face.
     std::shared_ptr<const FontFace> face(const QString& family, int style);
+
+    // A face for a character that the family's face lacks: of the faces fontconfig sorts by their
+    // likeness to the family and style, the first that has the character and TrueType outlines (so
+    // the PDF can embed it) and is not a colour font. The same for the same arguments for the
+    // whole run of the program; null when no installed face has the character.
+    std::shared_ptr<const FontFace> fallbackFace(const QString& family, int style, char32_t character);
 
     struct Cache;
 

@@ -1,6 +1,7 @@
 #include "report/engine/text/text_layout.h"
 
 #include "report/document/colors.h"
+#include "report/engine/text/bidi.h"
 #include "report/engine/text/cyrillic_hyphenation.h"
 #include "report/engine/text/font_service.h"
 #include "report/engine/text/html_tags.h"
@@ -80,13 +81,22 @@ QColor toQColor(Color color)
 
 } // namespace
 
-// A piece of a line in one style.
+// A piece of a line in one style, one face and one direction.
 struct TextLayout::Run {
     int start = 0;
     int length = 0;
     CharStyle style;
     std::shared_ptr<const FontFace> face;
     int size = 0; // points
+    // The bidirectional embedding level: odd for right to left.
+    std::uint8_t level = 0;
+    // The face stands in for the style's own face, which lacks these characters.
+    bool fallback = false;
+
+    FontFace::Direction direction() const
+    {
+        return level % 2 ? FontFace::Direction::RightToLeft : FontFace::Direction::LeftToRight;
+    }
 };
 
 // The shaped runs of a placed line, kept for drawing.
@@ -169,29 +179,127 @@ TextLayout TextLayout::layOut(const TextLayoutSpec& layoutSpec, const QStringLis
     return layout;
 }
 
+namespace {
+
+// Characters that belong to the cluster of the character before them: combining marks, joiners,
+// variation selectors, emoji modifiers and tags.
+bool joinsPrevious(char32_t c)
+{
+    if (c < 0x300)
+        return false;
+    if (c == 0x200C || c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0x1F3FB && c <= 0x1F3FF)
+        || (c >= 0xE0000 && c <= 0xE0FFF))
+        return true;
+    switch (QChar::category(c)) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Joiners, variation selectors and tags draw nothing of their own.
+bool drawsNothing(char32_t c)
+{
+    return c == 0x200C || c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0000 && c <= 0xE0FFF);
+}
+
+} // namespace
+
 std::vector<TextLayout::Run> TextLayout::runsOf(const QString& text, const std::vector<CharStyle>* styles) const
 {
-    std::vector<Run> runs;
+    std::vector<Run> styled;
     const int n = int(text.size());
     const Font& font = m_spec.font;
     if (!styles) {
-        runs.push_back({0, n, {font.style(), {}, font.color()}, m_face, m_fontSize});
-        return runs;
-    }
-    for (int i = 0; i < n; ++i) {
-        const CharStyle& style = (*styles)[std::size_t(i)];
-        if (!runs.empty() && runs.back().style == style) {
-            ++runs.back().length;
-            continue;
+        styled.push_back({0, n, {font.style(), {}, font.color()}, m_face, m_fontSize});
+    } else {
+        for (int i = 0; i < n; ++i) {
+            const CharStyle& style = (*styles)[std::size_t(i)];
+            if (!styled.empty() && styled.back().style == style) {
+                ++styled.back().length;
+                continue;
+            }
+            Run run{i, 1, style, m_face, m_fontSize};
+            if ((style.fontStyle & BoldItalic) != (font.style() & BoldItalic))
+                run.face = FontService::instance().face(font.name(), style.fontStyle & BoldItalic);
+            if (style.flags & (CharFlag::Sub | CharFlag::Sup))
+                run.size = rnd(m_fontSize / 1.5);
+            styled.push_back(run);
         }
-        Run run{i, 1, style, m_face, m_fontSize};
-        if ((style.fontStyle & BoldItalic) != (font.style() & BoldItalic))
-            run.face = FontService::instance().face(font.name(), style.fontStyle & BoldItalic);
-        if (style.flags & (CharFlag::Sub | CharFlag::Sup))
-            run.size = rnd(m_fontSize / 1.5);
-        runs.push_back(run);
+    }
+
+    // Most texts are left to right in faces that have all their characters: then the style runs
+    // are the runs.
+    const bool bidi = m_spec.rtlReading || hasRightToLeft(text);
+    bool covered = true;
+    for (const Run& run : styled) {
+        for (int i = run.start; i < run.start + run.length && covered; ++i) {
+            const char16_t c = text[i].unicode();
+            covered = !QChar::isSurrogate(c) && run.face->hasCharacter(c);
+        }
+    }
+    if (!bidi && covered)
+        return styled;
+
+    // Split each style run where the face or the embedding level changes. A character the style's
+    // face lacks is drawn by a fallback face that has it; a character of a cluster stays with the
+    // face of the character before it where that face has it. A character no face has stays with
+    // the style's face, which draws its missing glyph.
+    const std::vector<std::uint8_t> levels = bidi ? bidiLevels(text, m_spec.rtlReading) : std::vector<std::uint8_t>();
+    std::vector<Run> runs;
+    for (const Run& run : styled) {
+        const int end = run.start + run.length;
+        std::shared_ptr<const FontFace> previous;
+        for (int i = run.start; i < end;) {
+            char32_t c = text[i].unicode();
+            int width = 1;
+            if (QChar::isHighSurrogate(c) && i + 1 < end && QChar::isLowSurrogate(text[i + 1].unicode())) {
+                c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+                width = 2;
+            }
+            std::shared_ptr<const FontFace> face = run.face;
+            if (previous && previous != run.face && joinsPrevious(c)
+                && (drawsNothing(c) || previous->hasCharacter(c))) {
+                face = previous;
+            } else if (!run.face->hasCharacter(c)) {
+                if (auto fallback = FontService::instance().fallbackFace(font.name(), int(run.style.fontStyle & BoldItalic), c))
+                    face = std::move(fallback);
+            }
+            const std::uint8_t level = bidi ? levels[std::size_t(i)] : 0;
+            if (runs.empty() || runs.back().start < run.start || runs.back().face != face || runs.back().level != level) {
+                Run piece = run;
+                piece.start = i;
+                piece.length = 0;
+                piece.face = face;
+                piece.level = level;
+                piece.fallback = face != run.face;
+                runs.push_back(std::move(piece));
+            }
+            runs.back().length += width;
+            previous = face;
+            i += width;
+        }
     }
     return runs;
+}
+
+std::vector<TextLayout::FaceRun> TextLayout::faceRuns(int line) const
+{
+    const std::vector<Run> runs = runsOf(m_lines[line], stylesOf(line));
+    std::vector<std::uint8_t> levels;
+    levels.reserve(runs.size());
+    for (const Run& run : runs)
+        levels.push_back(run.level);
+    std::vector<FaceRun> pieces;
+    pieces.reserve(runs.size());
+    for (const int index : visualOrder(levels)) {
+        const Run& run = runs[std::size_t(index)];
+        pieces.push_back({run.start, run.length, run.face, run.level % 2 == 1, run.fallback});
+    }
+    return pieces;
 }
 
 std::vector<int> TextLayout::measure(const QString& text, const std::vector<CharStyle>* styles) const
@@ -201,8 +309,8 @@ std::vector<int> TextLayout::measure(const QString& text, const std::vector<Char
     for (const Run& run : runsOf(text, styles)) {
         const int em = run.size == m_fontSize ? m_measureEm : rnd(run.size * MeasuringPixelsPerInch / 72);
         const std::vector<double> advances = run.length == text.size()
-            ? run.face->cumulativeAdvances(text, em)
-            : run.face->cumulativeAdvances(text.mid(run.start, run.length), em);
+            ? run.face->cumulativeAdvances(text, em, run.direction())
+            : run.face->cumulativeAdvances(text.mid(run.start, run.length), em, run.direction());
         // Whole measuring pixels, as a platform's text-extent call gives them.
         for (int k = 0; k < run.length; ++k) {
             const double advance = std::clamp(advances[std::size_t(k)], -double(MaxCoordinate), double(MaxCoordinate));
@@ -420,7 +528,7 @@ TextLayout::TextPlacement TextLayout::place(const TextTarget& target, HAlign hAl
         for (const Run& run : runsOf(text, styles)) {
             const QString piece = run.length == chars ? text : text.mid(run.start, run.length);
             LineGlyphs::ShapedRun shaped{run, deviceEm(run.size), {}};
-            shaped.glyphs = run.face->shape(piece, shaped.em, m_spec.rtlReading);
+            shaped.glyphs = run.face->shapeRun(piece, shaped.em, run.direction());
             std::vector<double> clusterAdvance(std::size_t(run.length), 0.0);
             for (const FontFace::Glyph& glyph : shaped.glyphs) {
                 if (glyph.cluster >= 0 && glyph.cluster < run.length)
@@ -503,13 +611,18 @@ void TextLayout::drawLines(QPainter& canvas, const TextPlacement& placement,
     const int baseDescent = rnd(m_face->descent(placement.deviceEm));
     for (std::size_t i = 0; i < placement.lines.size(); ++i) {
         const PlacedLine& line = placement.lines[i];
-        const double total = std::accumulate(line.advances.begin(), line.advances.end(), 0.0);
-        for (const LineGlyphs::ShapedRun& shaped : glyphs[i].runs) {
+        // The runs stand side by side in their visual order.
+        std::vector<std::uint8_t> levels;
+        for (const LineGlyphs::ShapedRun& shaped : glyphs[i].runs)
+            levels.push_back(shaped.run.level);
+        double nextX = line.x;
+        for (const int index : visualOrder(levels)) {
+            const LineGlyphs::ShapedRun& shaped = glyphs[i].runs[std::size_t(index)];
             const Run& run = shaped.run;
             const auto from = line.advances.begin() + run.start;
-            const double before = std::accumulate(line.advances.begin(), from, 0.0);
             const double width = std::accumulate(from, from + run.length, 0.0);
-            const double runX = m_spec.rtlReading ? line.x + total - before - width : line.x + before;
+            const double runX = nextX;
+            nextX += width;
 
             int baseline = line.top + baseAscent;
             if (run.style.flags & CharFlag::Sup)

@@ -122,6 +122,19 @@ public:
     };
     TextPlacement place(const TextTarget& target, HAlign hAlign, VAlign vAlign) const;
 
+    // A piece of a wrapped line drawn in one face and one direction: where it starts in the line's
+    // text and how many UTF-16 units it has, the face, and whether that face stands in for the
+    // font's own, which lacks these characters.
+    struct FaceRun {
+        int start = 0;
+        int length = 0;
+        std::shared_ptr<const FontFace> face;
+        bool rightToLeft = false;
+        bool fallback = false;
+    };
+    // The pieces of a wrapped line in visual order, from left to right; drawing places them so.
+    std::vector<FaceRun> faceRuns(int line) const;
+
     // Draws the lines into the target's rectangle, clipped to it when the layoutSpec says so.
     void draw(QPainter& canvas, const TextTarget& target, HAlign hAlign, VAlign vAlign) const;
 

@@ -252,7 +252,8 @@ void PdfExport::writeFonts()
         PdfFont& font = *entry.font;
         int fontFile = 0;
         if (m_embedding) {
-            font.setCommonCharacters(m_commonSubsetCharacters);
+            // Common characters serve the report's own fonts; a fallback font keeps only its glyphs.
+            font.setCommonCharacters(font.isFallback() ? QString() : m_commonSubsetCharacters);
             const QByteArray data = font.getFontFile(host());
             const QByteArray stored = m_compressed ? font.deflatedFontData() : data;
             fontFile = document.beginNewObject();

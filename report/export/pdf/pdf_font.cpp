@@ -45,18 +45,6 @@ PdfOutlineMetrics outlineMetrics(const FontFace& face)
     return m;
 }
 
-// Only TrueType outlines can be embedded as the PDF's font file.
-bool hasTrueTypeOutlines(const FontFace& face)
-{
-    try {
-        const TableDirectory directory = FontFile(face.fileData()).directory(std::size_t(face.faceIndex()));
-        return directory.sfntversion == 0x00010000 && directory.find("glyf") && directory.find("loca") &&
-               directory.find("hmtx");
-    } catch (const ReadError&) {
-        return false;
-    }
-}
-
 // The face the text is shaped, measured and embedded with. A face in another format (CFF-based
 // OpenType, Type 1, bitmaps) is replaced by the face "Arial" resolves to, for all three alike, so
 // the glyph numbers in the text always belong to the embedded file.
@@ -64,7 +52,7 @@ std::shared_ptr<const FontFace> embeddableFace(const Font& font)
 {
     FontService& service = FontService::instance();
     auto face = service.face(font.name(), font.style() & (FontStyle::Bold | FontStyle::Italic));
-    if (hasTrueTypeOutlines(*face))
+    if (face->hasTrueTypeOutlines())
         return face;
     return service.face(QStringLiteral("Arial"), font.style() & (FontStyle::Bold | FontStyle::Italic));
 }
@@ -96,6 +84,12 @@ QByteArray pdfLines(const QByteArrayList& lines)
 
 PdfFont::PdfFont(const Font& font) : m_sourceFont(font), m_face(embeddableFace(font)) {}
 
+PdfFont::PdfFont(const Font& font, std::shared_ptr<const FontFace> fallbackFace)
+    : m_sourceFont(font), m_face(std::move(fallbackFace)), m_fallback(true)
+{
+    m_sourceFont.setName(m_face->familyName());
+}
+
 void PdfFont::fillOutlineTextMetrics()
 {
     if (m_face->metrics().fromTables)
@@ -126,6 +120,24 @@ std::vector<FontFace::Glyph> PdfFont::remapGlyphs(const QString& text, bool rtl,
     if (text.isEmpty())
         return {};
     auto glyphs = m_face->shape(text, kEm, rtl);
+    record(text, glyphs, readsBack);
+    return glyphs;
+}
+
+std::vector<FontFace::Glyph> PdfFont::remapRun(const QString& text, bool rightToLeft, bool* readsBack)
+{
+    if (readsBack)
+        *readsBack = true;
+    if (text.isEmpty())
+        return {};
+    auto glyphs = m_face->shapeRun(
+        text, kEm, rightToLeft ? FontFace::Direction::RightToLeft : FontFace::Direction::LeftToRight);
+    record(text, glyphs, readsBack);
+    return glyphs;
+}
+
+void PdfFont::record(const QString& text, const std::vector<FontFace::Glyph>& glyphs, bool* readsBack)
+{
     // A cluster runs from its first UTF-16 unit to the next cluster's first; glyphs come in visual
     // order, so a right-to-left run lists its clusters backwards.
     const auto length = std::size_t(text.size());
@@ -155,7 +167,6 @@ std::vector<FontFace::Glyph> PdfFont::remapGlyphs(const QString& text, bool rtl,
     }
     if (readsBack)
         *readsBack = exact;
-    return glyphs;
 }
 
 std::size_t PdfFont::slotOf(std::uint32_t glyph)

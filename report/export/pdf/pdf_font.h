@@ -40,6 +40,9 @@ struct PdfOutlineMetrics {
 class PdfFont {
 public:
     explicit PdfFont(const Font& font);
+    // A face that draws the characters the font's own face lacks, in the font's style; the PDF
+    // font takes the face's family name.
+    PdfFont(const Font& font, std::shared_ptr<const FontFace> fallbackFace);
 
     // Takes the metrics from the face, by the same rule as layout's ascent and descent; a face
     // that could not be read takes Arial's.
@@ -53,6 +56,8 @@ public:
     // has several glyphs, a glyph stands for other characters elsewhere, or a character has no
     // glyph; the page content then carries the line's text beside its glyphs.
     std::vector<FontFace::Glyph> remapGlyphs(const QString& text, bool rtl, bool* readsBack = nullptr);
+    // The same for a piece of a line the layout has shaped as one run in one direction.
+    std::vector<FontFace::Glyph> remapRun(const QString& text, bool rightToLeft, bool* readsBack = nullptr);
     // A glyph's width for /W in 1/1000 em: the font's advance width (hmtx), rounded, the same
     // wherever the glyph stands.
     int glyphWidth(std::uint32_t glyph) const;
@@ -89,8 +94,11 @@ public:
     // The descriptor's stem width, from the weight.
     int stemV() const;
 
-    // The report font this PDF font stands for.
+    // The report font this PDF font stands for (a fallback font: with the fallback face's name).
     const Font& sourceFont() const { return m_sourceFont; }
+    // The face the font's glyphs come from, and whether it stands in for a report font's face.
+    const FontFace& face() const { return *m_face; }
+    bool isFallback() const { return m_fallback; }
     const PdfOutlineMetrics& metrics() const { return m_metrics; }
     // Sets metrics and glyphs as fillOutlineTextMetrics() and remapString() would (for writing the
     // font objects of known data).
@@ -125,6 +133,8 @@ public:
 private:
     // A font file deflated, the tables the prepared file has deflated before taken from there.
     static QByteArray deflatedFontFile(const QByteArray& data, const PreparedFontFile* prepared);
+    // Records the glyphs a line was shaped into and the characters they stand for.
+    void record(const QString& text, const std::vector<FontFace::Glyph>& glyphs, bool* readsBack);
     // The glyph's place in usedGlyphs(), recording it with its width when it is new.
     std::size_t slotOf(std::uint32_t glyph);
 
@@ -146,6 +156,7 @@ private:
     std::shared_ptr<const PreparedFontFile> m_prepared;
     // Shaping, metrics and the font file all come from this face.
     std::shared_ptr<const FontFace> m_face;
+    bool m_fallback = false;
 };
 
 } // namespace quittung::report

@@ -23,6 +23,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <numeric>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -424,35 +425,57 @@ void PdfPageContent::writeFrame(const Frame& frame, const Box& b)
     }
 }
 
-int PdfPageContent::fontIndex(const Font& font)
+int PdfPageContent::fontIndex(const Font& font, const std::shared_ptr<const FontFace>& fallback)
 {
-    const bool anyStyle = simulatesStyles(font.name());
+    const bool anyStyle = !fallback && simulatesStyles(font.name());
+    const FontStyles styles = font.style() & (FontStyle::Bold | FontStyle::Italic);
     std::vector<PdfDocumentFont>& fonts = m_document.fonts;
     for (std::size_t i = 0; i < fonts.size(); ++i) {
-        const Font& used = fonts[i].font->sourceFont();
-        if (used.name() == font.name() && (anyStyle || used.style() == font.style()))
+        const PdfFont& used = *fonts[i].font;
+        if (used.isFallback() != bool(fallback))
+            continue;
+        const bool same = fallback
+            ? &used.face() == fallback.get() && (used.sourceFont().style() & (FontStyle::Bold | FontStyle::Italic)) == styles
+            : used.sourceFont().name() == font.name() && (anyStyle || used.sourceFont().style() == font.style());
+        if (same)
             return int(i);
     }
-    auto pdfFont = std::make_unique<PdfFont>(font);
+    auto pdfFont = fallback ? std::make_unique<PdfFont>(font, fallback) : std::make_unique<PdfFont>(font);
     pdfFont->fillOutlineTextMetrics();
     fonts.push_back({std::move(pdfFont), 0});
     return int(fonts.size()) - 1;
 }
 
 QByteArray PdfPageContent::glyphRun(PdfFont& font, const QString& text, bool rtl, const std::vector<double>& advances,
-    double size, double charSpacing)
+    double size, double charSpacing, double* naturalWidth)
 {
     bool readsBack = true;
-    const std::vector<FontFace::Glyph> glyphs = font.remapGlyphs(text, rtl, &readsBack);
-    // The layout's place for each glyph where it can tell one: left to right, one advance per
-    // UTF-16 unit. Right-to-left runs keep the font's own advances.
-    const bool follow = !rtl && advances.size() == std::size_t(text.size());
+    const std::vector<FontFace::Glyph> glyphs = font.remapRun(text, rtl, &readsBack);
+    // The layout's place for each glyph where it can tell one: one advance per UTF-16 unit, in
+    // logical order. A cluster starts where the advances before it end, or, right to left, where
+    // the advances after it end, counted from the run's right edge.
+    const bool follow = advances.size() == std::size_t(text.size());
     std::vector<double> clusterStart;
     if (follow) {
         clusterStart.resize(advances.size() + 1, 0);
         for (std::size_t i = 0; i < advances.size(); ++i)
             clusterStart[i + 1] = clusterStart[i] + advances[i];
     }
+    std::vector<int> clusterStarts;
+    if (follow && rtl) {
+        for (const FontFace::Glyph& glyph : glyphs)
+            clusterStarts.push_back(std::clamp(glyph.cluster, 0, int(advances.size())));
+        std::sort(clusterStarts.begin(), clusterStarts.end());
+        clusterStarts.erase(std::unique(clusterStarts.begin(), clusterStarts.end()), clusterStarts.end());
+    }
+    const auto clusterLeft = [&](int cluster) {
+        const std::size_t first = std::size_t(std::clamp(cluster, 0, int(advances.size())));
+        if (!rtl)
+            return clusterStart[first];
+        const auto next = std::upper_bound(clusterStarts.begin(), clusterStarts.end(), int(first));
+        const std::size_t end = next == clusterStarts.end() ? advances.size() : std::size_t(*next);
+        return clusterStart.back() - clusterStart[end];
+    };
     QByteArray array;
     array.reserve(qsizetype(glyphs.size()) * 4 + 16);
     bool adjusted = false;
@@ -468,8 +491,7 @@ QByteArray PdfPageContent::glyphRun(PdfFont& font, const QString& text, bool rtl
                 clusterOf = glyph.cluster;
                 naturalCluster = natural;
             }
-            const std::size_t cluster = std::min(std::size_t(std::max(glyph.cluster, 0)), advances.size());
-            const double wanted = clusterStart[cluster] + (natural - naturalCluster);
+            const double wanted = clusterLeft(glyph.cluster) + (natural - naturalCluster);
             const qint64 total = std::llround((natural - wanted) * 1000 / size);
             const qint64 step = total - applied;
             // The layout's rounding moves glyphs by a few thousandths at most; kerning by tens.
@@ -485,6 +507,8 @@ QByteArray PdfPageContent::glyphRun(PdfFont& font, const QString& text, bool rtl
         appendPdfHexCode(run, glyph.index);
         natural += font.glyphWidth(glyph.index) * size / 1000 + charSpacing;
     }
+    if (naturalWidth)
+        *naturalWidth = natural - double(applied) * size / 1000;
     QByteArray shown;
     // Without an adjustment the run holds every glyph of the line.
     if (!adjusted) {
@@ -586,7 +610,7 @@ void PdfPageContent::writeText(const TextObjectBase& memo)
     if (!lines.isEmpty() && !memo.text().isEmpty()) {
         const Font& font = memo.font();
         const int fontIndexOfMemo = fontIndex(font);
-        PdfFont& pdfFont = *m_document.fonts[std::size_t(fontIndexOfMemo)].font;
+        int shownFont = fontIndexOfMemo;
         const double size = layout.fontSize();
         line.text("/F" + QByteArray::number(fontIndexOfMemo) + ' ' + QByteArray::number(int(size)) + " Tf");
         const Color textColor = font.color() == colors::None ? colors::Black : font.color();
@@ -673,7 +697,34 @@ void PdfPageContent::writeText(const TextObjectBase& memo)
                 m_content += "1 0 0.3333 1 " + number(x) + ' ' + number(y) + " Tm\r\n";
             if (bold)
                 line.text("2 Tr " + number(size / 35) + " w " + fontColor + " RG");
-            line.text(glyphRun(pdfFont, text, memo.rtlReading(), advances, size, cs));
+            // The line's pieces by face and direction, left to right, each moved to where the layout
+            // puts it; characters the font lacks come from the fallback face the layout drew them with.
+            double runStart = 0;
+            double movedTo = 0;
+            for (const TextLayout::FaceRun& run : layout.faceRuns(i)) {
+                const int index = run.fallback ? fontIndex(font, run.face) : fontIndexOfMemo;
+                if (index != shownFont) {
+                    line.text("/F" + QByteArray::number(index) + ' ' + QByteArray::number(int(size)) + " Tf");
+                    shownFont = index;
+                }
+                if (runStart != movedTo) {
+                    line({runStart - movedTo, 0}, "Td");
+                    movedTo = runStart;
+                }
+                std::vector<double> runAdvances;
+                if (!advances.empty())
+                    runAdvances.assign(advances.begin() + run.start, advances.begin() + run.start + run.length);
+                // A fallback face without a bold of its own is made bold as the raster painter makes it.
+                const bool boldened = !bold && run.fallback && (font.style() & FontStyle::Bold) && run.face->synthesizeBold();
+                if (boldened)
+                    line.text("2 Tr " + number(size / 35) + " w " + fontColor + " RG");
+                double natural = 0;
+                line.text(glyphRun(*m_document.fonts[std::size_t(index)].font, text.mid(run.start, run.length),
+                    run.rightToLeft, runAdvances, size, cs, &natural));
+                if (boldened)
+                    line.text("0 Tr");
+                runStart += runAdvances.empty() ? natural : std::accumulate(runAdvances.begin(), runAdvances.end(), 0.0);
+            }
             line.text("ET");
             if (bold)
                 line.text("0 Tr");

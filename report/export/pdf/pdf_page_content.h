@@ -6,11 +6,13 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 namespace quittung::report {
 
 class CheckBoxObject;
+class FontFace;
 class Font;
 class LineObjectBase;
 class PdfDocumentWriter;
@@ -99,12 +101,14 @@ private:
     void writeFrame(const Frame& frame, const Box& box);
     void addLink(const View& view);
     // The document font for a report font, added on first use; its index names it (/F0, /F1, ...).
-    int fontIndex(const Font& font);
-    // A line's glyphs as "<...> Tj", or as "[<...> n <...>] TJ" where the layout moves a glyph away
-    // from where the font's own width would put it (kerning, the layout's rounding). advances: the
-    // layout's advance of every UTF-16 unit in points; empty to keep the font's widths.
+    // With a fallback face: the font of that face in the report font's style.
+    int fontIndex(const Font& font, const std::shared_ptr<const FontFace>& fallback = {});
+    // A piece of a line shaped as one run (its glyphs in visual order) as "<...> Tj", or as
+    // "[<...> n <...>] TJ" where the layout moves a glyph away from where the font's own width would
+    // put it (kerning, the layout's rounding). advances: the layout's advance of every UTF-16 unit in
+    // points; empty to keep the font's widths. naturalWidth: where the glyphs leave the reader.
     static QByteArray glyphRun(PdfFont& font, const QString& text, bool rtl, const std::vector<double>& advances,
-        double size, double charSpacing);
+        double size, double charSpacing, double* naturalWidth = nullptr);
 
     PdfDocumentWriter& m_document;
     PdfContentOptions m_options;

@@ -204,10 +204,14 @@ TEST(PdfPageContent, LinesTheTextMapCannotReadBackCarryTheirText)
 {
     PageContent page;
     const QByteArray content = page.contentOf({page.addText({QStringLiteral(u"Käse"), QStringLiteral(u"😀 Ka\u0308se")})});
-    const QByteArray span = "/Span << /ActualText <FEFFD83DDE000020004B0061030800730065> >> BDC\r\n";
+    // The emoji comes from a fallback face whose map reads it back; the rest of the line, whose
+    // composed letter stands for "ä" in the first line, carries its text.
+    const QByteArray span = "/Span << /ActualText <FEFF0020004B0061030800730065> >> BDC\r\n";
     ASSERT_EQ(content.count(span), 1) << content.toStdString();
     const qsizetype at = content.indexOf(span);
-    const QRegularExpression spanned(QStringLiteral("^BT\\r\\n[^\\r]+ Td\\r\\n/Span [^\\r]+ BDC\\r\\n[^\\r]+ T[jJ]\\r\\nEMC\\r\\nET\\r\\n"));
+    const QRegularExpression spanned(QStringLiteral(
+        "^BT\\r\\n[^\\r]+ Td\\r\\n/F1 [^\\r]+ Tf\\r\\n<[0-9A-F]{4}> Tj\\r\\n/F0 [^\\r]+ Tf\\r\\n[^\\r]+ Td\\r\\n"
+        "/Span [^\\r]+ BDC\\r\\n[^\\r]+ T[jJ]\\r\\nEMC\\r\\nET\\r\\n"));
     EXPECT_TRUE(spanned.match(QString::fromLatin1(content.mid(content.lastIndexOf("BT\r\n", at)))).hasMatch())
         << content.toStdString();
     EXPECT_EQ(content.count("BDC"), 1);
