@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -518,8 +519,171 @@ TEST_F(CliWithTools, ATextTheTemplateCutsOffIsAWarningOrWithStrictAnError)
                 const bool made = c.field.isEmpty() || !strict;
                 EXPECT_EQ(QFile::exists(path("beleg.pdf")), made);
                 EXPECT_EQ(run.files, made ? QStringList{QStringLiteral("beleg.pdf")} : QStringList());
+                if (made && c.field == QStringLiteral(u"Für")) {
+                    // Lines the frame cuts away are not in the text a reader copies either.
+                    const QString text = runTool(QStringLiteral("pdftotext"), {path("beleg.pdf"), QStringLiteral("-")}).out;
+                    EXPECT_TRUE(text.contains(QStringLiteral("Posten 3\n"))) << text.toStdString();
+                    EXPECT_FALSE(text.contains(QStringLiteral("Posten 12\n"))) << text.toStdString();
+                    EXPECT_FALSE(text.contains(QStringLiteral("Posten 20"))) << text.toStdString();
+                }
             }
         }
+    }
+}
+
+namespace {
+
+// The grey levels of a region of a picture.
+QImage greyRegion(const QImage& picture, const QRect& region)
+{
+    return picture.copy(region).convertToFormat(QImage::Format_Grayscale8);
+}
+
+// The rightmost piece of connected ink in a region, with a pixel of paper around it.
+QImage rightmostInk(const QImage& picture, const QRect& region)
+{
+    const QImage image = greyRegion(picture, region);
+    int right = -1;
+    for (int x = image.width() - 1; x >= 0 && right < 0; --x) {
+        for (int y = 0; y < image.height() && right < 0; ++y)
+            right = image.constScanLine(y)[x] < 150 ? x : -1;
+    }
+    // Columns of ink back to the first column of paper.
+    int left = right;
+    const auto inkIn = [&](int x) {
+        for (int y = 0; y < image.height(); ++y)
+            if (image.constScanLine(y)[x] < 150)
+                return true;
+        return false;
+    };
+    while (left > 0 && inkIn(left - 1))
+        --left;
+    int top = image.height();
+    int bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = left; x <= right; ++x) {
+            if (image.constScanLine(y)[x] < 150) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    return right < 0 ? QImage() : image.copy(QRect(QPoint(left - 1, top - 1), QPoint(right + 1, bottom + 1)));
+}
+
+// How often a glyph's picture stands in a region: places where the grey levels differ from it by
+// less than a twelfth on average, none overlapping the one before.
+int countGlyph(const QImage& picture, const QRect& region, const QImage& glyph)
+{
+    const QImage image = greyRegion(picture, region);
+    const int w = glyph.width();
+    const int h = glyph.height();
+    int found = 0;
+    for (int y = 0; y + h <= image.height(); ++y) {
+        for (int x = 0; x + w <= image.width(); ++x) {
+            qint64 difference = 0;
+            for (int j = 0; j < h; ++j) {
+                const uchar* row = image.constScanLine(y + j) + x;
+                const uchar* expected = glyph.constScanLine(j);
+                for (int i = 0; i < w; ++i)
+                    difference += std::abs(int(row[i]) - int(expected[i]));
+            }
+            if (difference * 12 < qint64(w) * h * 255) {
+                ++found;
+                x += w;
+            }
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+TEST_F(CliWithTools, EveryScriptReachesThePageAndTheTextLayer)
+{
+    // Each payer with the face that draws what Liberation Sans (the templates' Arial) lacks.
+    const struct {
+        QString payer;
+        const char* fallback;
+    } payers[] = {
+        {QStringLiteral(u"Zoë Ångström"), nullptr},
+        {QStringLiteral(u"Łódź Sp. z o.o."), nullptr},
+        {QStringLiteral(u"王小明"), "WenQuanYi Micro Hei"},
+        {QStringLiteral(u"محمد علي"), "DejaVu Sans"},
+        {QStringLiteral(u"שלום כהן"), nullptr},
+        {QStringLiteral(u"Ελένη Παπαδοπούλου"), nullptr},
+        {QStringLiteral(u"Иванов"), nullptr},
+        {QStringLiteral(u"Café 😀 GmbH"), "DejaVu Sans"},
+        {QStringLiteral(u"Oﬃce ﬁnance"), "DejaVu Sans"},
+        {QStringLiteral(u"e\u0301"), nullptr},
+        {QStringLiteral(u"Dr. 王 und محمد"), "WenQuanYi Micro Hei"},
+    };
+    const auto make = [&](const QString& payer, const QString& name) {
+        const CliRun run = cli({"--nummer", "7", "--datum", "2026-12-11", "--von", payer, "--fuer", QStringLiteral(u"Beratung"),
+            "--brutto", "119", "--format", "a4", "--pdf", name + ".pdf", "--jpg", name + "/"});
+        EXPECT_EQ(run.status, 0) << run.errors.toStdString();
+        EXPECT_EQ(run.errors, QString());
+    };
+    // Readers mark right-to-left text with embedding marks; the characters between are the text.
+    const auto textOf = [&](const QString& name) {
+        QString text = runTool(QStringLiteral("pdftotext"), {path(name + ".pdf"), QStringLiteral("-")}).out;
+        text.remove(QRegularExpression(QStringLiteral(u"[\u202A-\u202E]")));
+        return text;
+    };
+    // The payer's line in points, as the PDF's text layer places it.
+    const auto payerLine = [&](const QString& name) {
+        const QString layout = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox-layout"), path(name + ".pdf"), QStringLiteral("-")}).out;
+        const QRegularExpression line(QStringLiteral("<line xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">\\s*<word[^>]*>Von:"));
+        const QRegularExpressionMatch found = line.match(layout);
+        EXPECT_TRUE(found.hasMatch()) << layout.toStdString();
+        // In pixels at 96 per inch, with room for glyphs beyond the line's box.
+        const auto px = [&](int i) { return int(found.captured(i).toDouble() * 96 / 72); };
+        return QRect(QPoint(px(1) - 2, px(2) - 3), QPoint(px(3) + 40, px(4) + 3));
+    };
+    const auto pictures = [&](const QString& name) {
+        EXPECT_EQ(runTool(QStringLiteral("pdftoppm"), {"-r", "96", "-f", "1", "-l", "1", path(name + ".pdf"), path(name + "-page")}).exitCode, 0);
+        const QString jpeg = QDir(path(name)).entryInfoList(QDir::Files).value(0).filePath();
+        EXPECT_EQ(runTool(QStringLiteral("djpeg"), {"-pnm", "-outfile", path(name + "-jpeg.ppm"), jpeg}).exitCode, 0);
+        return std::pair{QImage(path(name + "-page-1.ppm")), QImage(path(name + "-jpeg.ppm"))};
+    };
+
+    make(QStringLiteral("PLATZHALTER"), QStringLiteral("reference"));
+    const QString reference = textOf(QStringLiteral("reference"));
+    ASSERT_TRUE(reference.contains(QStringLiteral("Von: PLATZHALTER\n"))) << reference.toStdString();
+
+    // A character no installed font has draws the font's missing glyph and stays in the text. Its
+    // picture, as the PDF's reader and the JPEG show it, is what no other payer may show.
+    make(QStringLiteral(u"ᚠᚢᚦ"), QStringLiteral("missing"));
+    EXPECT_EQ(textOf(QStringLiteral("missing")).toStdString(),
+        QString(reference).replace(QStringLiteral("PLATZHALTER"), QStringLiteral(u"ᚠᚢᚦ")).toStdString());
+    const auto [missingPage, missingJpeg] = pictures(QStringLiteral("missing"));
+    const QRect missingLine = payerLine(QStringLiteral("missing"));
+    const QImage boxOnPage = rightmostInk(missingPage, missingLine);
+    const QImage boxInJpeg = rightmostInk(missingJpeg, missingLine);
+    ASSERT_GE(boxOnPage.height(), 8);
+    ASSERT_GE(boxInJpeg.height(), 8);
+    EXPECT_EQ(countGlyph(missingPage, missingLine, boxOnPage), 3);
+    EXPECT_EQ(countGlyph(missingJpeg, missingLine, boxInJpeg), 3);
+
+    int n = 0;
+    for (const auto& c : payers) {
+        SCOPED_TRACE(c.payer.toStdString());
+        const QString name = QStringLiteral("payer%1").arg(++n);
+        make(c.payer, name);
+        // Every text of the page as typed, the payer in logical order.
+        EXPECT_EQ(textOf(name).toStdString(), QString(reference).replace(QStringLiteral("PLATZHALTER"), c.payer).toStdString());
+        const QString fonts = runTool(QStringLiteral("pdffonts"), {path(name + ".pdf")}).out;
+        if (c.fallback) {
+            const QRegularExpression subset(QStringLiteral("\\n[A-Z]{6}\\+%1 +CID TrueType +Identity-H +yes +yes +yes ")
+                .arg(QRegularExpression::escape(QString::fromLatin1(c.fallback))));
+            EXPECT_TRUE(subset.match(fonts).hasMatch()) << fonts.toStdString();
+        } else {
+            EXPECT_EQ(fonts.count(u'+'), 2) << "Arial and Arial bold only\n" << fonts.toStdString();
+        }
+        const auto [page, jpeg] = pictures(name);
+        const QRect region = payerLine(name);
+        EXPECT_EQ(countGlyph(page, region, boxOnPage), 0);
+        EXPECT_EQ(countGlyph(jpeg, region, boxInJpeg), 0);
     }
 }
 

@@ -683,6 +683,13 @@ void PdfPageContent::writeText(const TextObjectBase& memo)
                 case VAlign::Center: baseline = t0 + (availH - n * lineHeight) / 2 + (i + 1) * lineHeight; break;
                 }
                 y = m_geometry.y(baseline);
+                // A line wholly outside the object's frame is clipped away on the page; it stays out
+                // of the text a reader copies or searches, too.
+                const PdfOutlineMetrics& cell = m_document.fonts[std::size_t(fontIndexOfMemo)].font->metrics();
+                const double pixelsPerUnit = size / 1000 / kPointsPerPixel;
+                if (baseline + -cell.descent * pixelsPerUnit <= top - fw
+                    || baseline - cell.ascent * pixelsPerUnit >= top + height + fw)
+                    continue;
             }
 
             std::vector<double> advances;

@@ -207,6 +207,42 @@ TEST(FontService, ShapingGivesVisualOrderForRightToLeftText)
         (std::vector<int>{0, 1, 2, 3, 7, 6, 5, 4}));
 }
 
+TEST(FontService, AFallbackFaceHasTheCharacterAndCanBeEmbedded)
+{
+    FontService& service = FontService::instance();
+    const struct {
+        char32_t character;
+        int style;
+        const char* family;
+    } cases[] = {
+        {U'王', 0, "WenQuanYi Micro Hei"},
+        {U'م', 0, "DejaVu Sans"},
+        {U'م', 1, "DejaVu Sans"},
+        {U'😀', 0, "DejaVu Sans"},
+        {U'ᚠ', 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.character) + " style " + std::to_string(c.style));
+        const auto face = service.fallbackFace(QStringLiteral("Arial"), c.style, c.character);
+        if (!c.family) {
+            EXPECT_FALSE(face);
+            continue;
+        }
+        ASSERT_TRUE(face);
+        EXPECT_EQ(face->familyName(), QString::fromLatin1(c.family));
+        EXPECT_TRUE(face->hasCharacter(c.character));
+        EXPECT_TRUE(face->hasTrueTypeOutlines());
+        EXPECT_EQ(face->synthesizeBold(), false) << "DejaVu Sans has a bold face of its own";
+        // The same answer for the whole run of the program.
+        EXPECT_EQ(service.fallbackFace(QStringLiteral("arial"), c.style, c.character).get(), face.get());
+    }
+    EXPECT_NE(service.fallbackFace(QStringLiteral("Arial"), 0, U'م').get(),
+        service.fallbackFace(QStringLiteral("Arial"), 1, U'م').get());
+    EXPECT_FALSE(arial()->hasCharacter(U'王'));
+    EXPECT_TRUE(arial()->hasCharacter(U'ß'));
+    EXPECT_TRUE(arial()->hasCharacter(U'€'));
+}
+
 TEST(FontService, RawFontDrawsFromTheSameFile)
 {
     const QRawFont raw = arial(1)->rawFont(13);

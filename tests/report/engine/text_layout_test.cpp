@@ -542,4 +542,59 @@ TEST(TextLayoutHtml, NoWrapKeepsSpacesFromBreaking)
     EXPECT_EQ(laidOut(layout, {"aa <nowrap>aa aa</nowrap>"}).lines(), (QStringList{"aa", "aa aa"}));
 }
 
+TEST(TextLayoutFallback, LinesSplitIntoRunsByFaceAndDirection)
+{
+    // Each run as its text, the family of a fallback face (empty for the font's own) and "<" for
+    // right to left, in visual order.
+    const struct {
+        QString line;
+        bool rtl;
+        QStringList runs;
+    } cases[] = {
+        {QStringLiteral(u"Quittung über 84,03 €"), false, {QStringLiteral(u"Quittung über 84,03 €|")}},
+        {QStringLiteral(u"e\u0301 Łódź Иванов Ελένη"), false, {QStringLiteral(u"e\u0301 Łódź Иванов Ελένη|")}},
+        {QStringLiteral(u"Café 😀 GmbH"), false,
+            {QStringLiteral(u"Café |"), QStringLiteral(u"😀|DejaVu Sans"), QStringLiteral(u" GmbH|")}},
+        {QStringLiteral(u"王小明"), false, {QStringLiteral(u"王小明|WenQuanYi Micro Hei")}},
+        // The space between the Arabic words is the font's own; the words read right to left.
+        {QStringLiteral(u"Von: محمد علي"), false,
+            {QStringLiteral(u"Von: |"), QStringLiteral(u"علي|DejaVu Sans<"), QStringLiteral(u" |<"),
+                QStringLiteral(u"محمد|DejaVu Sans<")}},
+        {QStringLiteral(u"שלום כהן"), false, {QStringLiteral(u"שלום כהן|<")}},
+        {QStringLiteral(u"abc"), true, {QStringLiteral(u"abc|")}},
+        // A character no face has stays with the font, which draws its missing glyph.
+        {QStringLiteral(u"ᚠ"), false, {QStringLiteral(u"ᚠ|")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        Layout layout;
+        layout.rtl = c.rtl;
+        layout.wordWrap = false;
+        const TextLayout text = laidOut(layout, {c.line});
+        QStringList runs;
+        for (const TextLayout::FaceRun& run : text.faceRuns(0)) {
+            EXPECT_EQ(run.fallback, run.face->familyName() != QStringLiteral("Liberation Sans"));
+            runs << c.line.mid(run.start, run.length) + u'|' + (run.fallback ? run.face->familyName() : QString())
+                    + (run.rightToLeft ? QStringLiteral("<") : QString());
+        }
+        EXPECT_EQ(runs, c.runs);
+    }
+}
+
+TEST(TextLayoutFallback, FallbackGlyphsAreMeasuredAndDrawn)
+{
+    Layout layout;
+    layout.wordWrap = false;
+    const QString name = QStringLiteral(u"王小明");
+    const TextLayout text = laidOut(layout, {name});
+    // Three ideographs of a CJK face are a square em each, far wider than three missing glyphs.
+    EXPECT_NEAR(text.calcWidth(), 3 * 13.33, 1.0);
+    const QImage image = drawn(layout, text, QSize(200, 30));
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ink += isInk(image.pixel(x, y));
+    EXPECT_GT(ink, 40);
+}
+
 } // namespace
