@@ -16,8 +16,10 @@ set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/PackageComponents.cmake)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# What dpkg-shlibdeps cannot see: the templates' fonts, and the offscreen platform quittung-cli draws on.
+# What dpkg-shlibdeps cannot see: the templates' fonts (Liberation for Arial; DejaVu Sans draws Arabic,
+# Hebrew, Greek, Cyrillic and emoji the templates' fonts lack), and the offscreen platform quittung-cli
+# draws on. Names in Chinese, Japanese or Korean need a CJK font with TrueType outlines.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fonts-dejavu-core, qt6-qpa-plugins")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, fonts-wqy-microhei")
 
 include(CPack)

@@ -15,9 +15,9 @@ packages=(
     qt6-base-dev qt6-qpa-plugins qt6-translations-l10n qt6-tools-dev qt6-l10n-tools
     libfontconfig-dev libfreetype-dev libharfbuzz-dev libfribidi-dev zlib1g-dev libjpeg62-turbo-dev
     libgtest-dev libbenchmark-dev libjpeg-turbo-progs
-    fonts-liberation2 fonts-dejavu-core
+    fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei
 )
-# Only the tests need these: tools that check font subsets and PDF files, a font collection and a CFF font,
+# Only the tests need these: tools that check font subsets and PDF files, a CFF font,
 # German settings for the command line's examples (de_DE.UTF-8, generated below), a virtual display and
 # xdotool for pressing the receipt button as a user does, a CUPS scheduler the
 # printing tests start for themselves, the tools that check the menu entry and build and read the .deb,
@@ -26,7 +26,7 @@ packages=(
 # all of one version, so a point release of the unversioned packages cannot split them.
 clang_version=14
 if [[ $mode == test ]]; then
-    packages+=(opentype-sanitizer python3-fonttools fonts-wqy-microhei fonts-urw-base35 qpdf poppler-utils mupdf-tools
+    packages+=(opentype-sanitizer python3-fonttools fonts-urw-base35 qpdf poppler-utils mupdf-tools
         xvfb xdotool cups cups-client desktop-file-utils dpkg-dev file python3-reportlab fontconfig binutils locales
         "clang-$clang_version" "lld-$clang_version" "libclang-rt-$clang_version-dev" "llvm-$clang_version")
 fi
