@@ -31,6 +31,9 @@ public:
     // Why open() or publishing failed, as the system says it.
     const QString& errorString() const { return m_error; }
     bool published() const { return m_published; }
+    // The SHA-256 of what was written so far (64 lower-case hex digits), read back from the file,
+    // whose pages are still in memory; empty with errorString() when it cannot be read.
+    QString contentSha256();
 
     // Flushes the files' content and makes it durable (one flush for each file system the files
     // are on, or the file's own for a single file), then gives each file its name, over an older

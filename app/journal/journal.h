@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/exception.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -7,11 +9,12 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
-#include <stdexcept>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace quittung::app {
 
@@ -28,6 +31,8 @@ struct JournalFile {
 
 // Where a receipt was made.
 enum class JournalOrigin { Window, CommandLine, BatchRow };
+// As the journal stores it: "fenster", "kommandozeile", "stapel".
+QString journalOriginName(JournalOrigin origin);
 
 struct JournalEntry {
     // Given by the journal when the entry is added: its place in the chain, from 1.
@@ -89,24 +94,33 @@ struct JournalTotals {
 // A fault of the journal the user must deal with before receipts can be made again: the file is
 // damaged, not a journal of this program, or of a newer version. The message is German and says
 // what to do.
-class JournalError : public std::runtime_error {
+// It is one of the program's errors, so the window's error handler shows it as any other.
+class JournalError : public Exception {
 public:
-    explicit JournalError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
-    const QString& message() const { return m_message; }
-
-private:
-    QString m_message;
+    explicit JournalError(const QString& message) : Exception(message) {}
 };
 
 class Journal {
 public:
-    // The journal of a program folder (with a trailing "/"). Opening creates it when it does not
-    // exist; a file that is damaged, foreign or newer is never written and raises JournalError.
+    // The format this program writes (PRAGMA user_version) and the file's mark (application_id).
+    static constexpr int kSchemaVersion = 1;
+    static constexpr int kApplicationId = 0x51554954; // "QUIT"
+
+    // The journal of a program folder (with or without a trailing "/"). Opening creates it when it
+    // does not exist (or is empty); a file that is damaged, foreign or newer is never written and
+    // raises JournalError, as does one that cannot be opened.
     static QString fileName(const QString& programFolder);
     static std::unique_ptr<Journal> open(const QString& programFolder);
-    // For reading only (listing, checking, the window): never creates the file.
+    // For reading only (listing, checking, the window): never creates the file; nothing when there
+    // is none yet.
     static std::unique_ptr<Journal> openForReading(const QString& programFolder);
+    // False when QUITTUNG_JOURNAL=aus: the benchmarks time the receipts without the journal.
+    static bool enabled();
+    Journal(const Journal&) = delete;
+    Journal& operator=(const Journal&) = delete;
     ~Journal();
+
+    const QString& file() const { return m_fileName; }
 
     // Adds the entries at the end of the chain in one transaction, filling in sequence,
     // previousHash, hash and reissueOf. Raises JournalError when they cannot be written.
@@ -117,20 +131,54 @@ public:
     bool holdsNumber(const QString& number) const;
     // The smallest number above after that no entry holds.
     qint64 nextFreeNumber(qint64 after) const;
+    // The smallest number an entry holds (numbers that are whole numbers only); 0 when none.
+    qint64 firstNumber() const;
 
     std::vector<JournalEntry> entries(const JournalFilter& filter = {}) const;
     static JournalTotals totals(const std::vector<JournalEntry>& entries);
 
-    // The entry's hash from its fields and previousHash, in the canonical form.
+    // The bytes an entry's hash is taken over: previousHash and the fields (docs/journal-format.md).
+    static QByteArray canonicalForm(const JournalEntry& entry);
+    // The entry's hash: SHA-256 of its canonical form, 64 lower-case hex digits.
     static QString entryHash(const JournalEntry& entry);
 
     // The entries for the accountant: semicolon-separated, UTF-8 with a byte-order mark, German
-    // decimal commas, ISO dates, a header line first.
+    // decimal commas, ISO dates, a header line first, lines ended by CR LF.
     static QByteArray csv(const std::vector<JournalEntry>& entries);
 
+    // SQLite's own check of the file ("ok", or what it found).
+    QStringList integrityFaults() const;
+
 private:
-    explicit Journal(sqlite3* db);
+    struct Statements;
+    Journal(sqlite3* db, const QString& fileName);
+    [[noreturn]] void fail(const char* what) const;
+    void verify() const;
+    bool holdsNumberLocked(const QString& number) const;
+
     sqlite3* m_db = nullptr;
+    QString m_fileName;
+    std::unique_ptr<Statements> m_statements;
+    // Rows of a batch are written from several threads.
+    mutable std::recursive_mutex m_mutex;
 };
+
+// What `quittung-cli journal --pruefen` finds: every break of the chain, every recorded file that
+// is changed or missing, every number from the first in the journal to the counter without an
+// entry, and every file in PDF/ and JPG/ without one. Each finding is a German line naming what
+// it is about.
+struct JournalFindings {
+    QStringList findings;
+    int entries = 0;
+    int files = 0;
+    qint64 firstNumber = 0;
+    qint64 counter = 0;
+};
+
+// Amounts and rates as the journal's listing and CSV show them: "-1234,56", "7,5".
+QString journalCents(qint64 cents);
+QString journalRate(const QString& rate);
+
+JournalFindings checkJournal(const Journal* journal, const QString& programFolder, qint64 counter);
 
 } // namespace quittung::app
