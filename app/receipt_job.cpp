@@ -6,9 +6,11 @@
 #include "report/document/builtin_design.h"
 #include "report/document/page.h"
 #include "report/export/export_files.h"
+#include "runtime/pending_file.h"
 #include "runtime/exception.h"
 #include "runtime/messages.h"
 #include "runtime/number_format.h"
+#include "runtime/sha256.h"
 #include "settings/ini_settings.h"
 
 #include <QDir>
@@ -101,6 +103,22 @@ std::shared_ptr<const report::Report> TemplateStore::get(const ReceiptTemplate& 
     return report;
 }
 
+QString TemplateStore::sha256(const QString& file)
+{
+    if (file.isEmpty())
+        return QString();
+    if (!m_keep)
+        return fileSha256(file);
+    const QFileInfo info(file);
+    const QDateTime modified = info.lastModified();
+    const qint64 size = info.size();
+    std::lock_guard lock(m_mutex);
+    Hashed& hashed = m_hashes[file];
+    if (hashed.sha256.isEmpty() || hashed.modified != modified || hashed.size != size)
+        hashed = {modified, size, fileSha256(file)};
+    return hashed.sha256;
+}
+
 ReceiptJob::ReceiptJob(settings::IniSettings& settings, const QString& programFolder,
     const FormatSettings& formatSettings, Clock clock)
     : m_settings(settings)
@@ -123,9 +141,14 @@ void ReceiptJob::configurePdf(report::PdfExport& pdf)
     pdf.setCreator(QStringLiteral("Varnel IT-Service"));
 }
 
+struct ReceiptJob::Output {
+    report::ExportFilter* filter;
+    report::ExportFiles files;
+};
+
 // Writes the prepared pages through the filter into the receipt's file of that kind, unless the
 // name would leave the output folder: that is reported like a file the system refuses.
-bool ReceiptJob::exportTo(report::ExportFilter& filter, const QString& kind, const Receipt& receipt)
+bool ReceiptJob::exportTo(report::ExportFilter& filter, const QString& kind, const Receipt& receipt, std::vector<Output>& outputs)
 {
     const QString fileName = m_output.fileName ? m_output.fileName(kind, receipt)
                                                : receiptFileName(m_programFolder, kind, receipt, m_formatSettings);
@@ -141,14 +164,91 @@ bool ReceiptJob::exportTo(report::ExportFilter& filter, const QString& kind, con
     report::ExportFiles files;
     if (!report::exportReport(m_preparer, filter, fileName, &files) || files.isEmpty())
         return false;
-    if (m_output.pending) {
-        m_output.pending(std::move(files));
-        return true;
+    outputs.push_back({&filter, std::move(files)});
+    return true;
+}
+
+QStringList ReceiptJob::publish(std::vector<Output>& outputs, std::vector<JournalFile>* recorded)
+{
+    std::vector<PendingFile*> files;
+    for (const Output& output : outputs)
+        for (PendingFile* file : output.files.files())
+            files.push_back(file);
+    // Hashed before they are named: what the journal records is what gets the name.
+    std::vector<QString> hashes;
+    if (recorded)
+        for (PendingFile* file : files)
+            hashes.push_back(file->contentSha256());
+    PendingFile::publishAll(files);
+    QStringList failures;
+    for (Output& output : outputs) {
+        failures << output.files.failures();
+        report::reportPublished(*output.filter, output.files);
     }
-    return report::publishExport(filter, files);
+    for (std::size_t i = 0; recorded && i < files.size(); ++i)
+        if (files[i]->published())
+            recorded->push_back({QFileInfo(files[i]->fileName()).absoluteFilePath(), hashes[i]});
+    return failures;
+}
+
+void ReceiptJob::setJournal(std::shared_ptr<Journal> journal, JournalOrigin origin)
+{
+    m_journal = std::move(journal);
+    m_origin = origin;
+}
+
+JournalEntry ReceiptJob::journalEntry(const Receipt& receipt)
+{
+    JournalEntry entry;
+    entry.number = receipt.number;
+    entry.place = receipt.place;
+    entry.date = receipt.date;
+    entry.payer = receipt.payer;
+    entry.purpose = receipt.purpose;
+    entry.netCents = receipt.netCents;
+    entry.grossCents = receipt.grossCents;
+    entry.vatCents = receipt.grossCents - receipt.netCents;
+    entry.vatRate = formatGeneral(receipt.vatRate, 15, u'.');
+    entry.outputFormat = receipt.outputFormat;
+    entry.templateFile = receiptTemplate(m_programFolder, m_settings, receipt).file;
+    entry.templateSha256 = m_templates->sha256(entry.templateFile);
+    entry.programVersion = QStringLiteral(QUITTUNG_VERSION);
+    entry.origin = m_origin;
+    return entry;
 }
 
 bool ReceiptJob::make(const Receipt& receipt, const ReceiptChoices& choices)
+{
+    if (!m_journal || m_output.pending)
+        return makeOutputs(receipt, choices, nullptr);
+    JournalEntry entry = journalEntry(receipt);
+    bool delivered = false;
+    try {
+        delivered = makeOutputs(receipt, choices, &entry);
+    } catch (const std::exception& error) {
+        entry.state = JournalEntry::failed;
+        const auto* exception = dynamic_cast<const Exception*>(&error);
+        entry.message = exception ? exception->message() : QString::fromUtf8(error.what());
+        entry.madeAt = QDateTime::currentDateTimeUtc();
+        // The error the user sees is the receipt's; the journal's, if any, comes after it.
+        try {
+            m_journal->add(entry);
+        } catch (const JournalError&) {
+        }
+        throw;
+    }
+    if (!delivered && entry.state == JournalEntry::made) {
+        entry.state = JournalEntry::failed;
+        entry.message = QStringLiteral("Es wurde nichts ausgegeben.");
+    }
+    entry.madeAt = QDateTime::currentDateTimeUtc();
+    m_journal->add(entry);
+    return delivered;
+}
+
+// make() without the journal; entry (when given) learns the files published and why a chosen
+// output was not made.
+bool ReceiptJob::makeOutputs(const Receipt& receipt, const ReceiptChoices& choices, JournalEntry* entry)
 {
     m_template = m_templates->get(receiptTemplate(m_programFolder, m_settings, receipt));
     m_preparer.setReport(*m_template);
@@ -163,11 +263,26 @@ bool ReceiptJob::make(const Receipt& receipt, const ReceiptChoices& choices)
         return false;
     m_preparer.prepareReport(true);
     reportClippedFields(*m_template, m_preparer.preparedPages(), m_output);
-    bool delivered = false;
-    if (choices.pdf)
-        delivered = exportTo(m_pdf, QStringLiteral("PDF"), receipt);
-    if (choices.jpeg)
-        delivered = exportTo(m_jpeg, QStringLiteral("JPG"), receipt) || delivered;
+    std::vector<Output> outputs;
+    QStringList failures;
+    if (choices.pdf && !exportTo(m_pdf, QStringLiteral("PDF"), receipt, outputs))
+        failures << QStringLiteral("Die PDF-Datei wurde nicht erstellt.");
+    if (choices.jpeg && !exportTo(m_jpeg, QStringLiteral("JPG"), receipt, outputs))
+        failures << QStringLiteral("Die JPEG-Datei wurde nicht erstellt.");
+    bool delivered = !outputs.empty();
+    if (m_output.pending) {
+        for (Output& output : outputs)
+            m_output.pending(std::move(output.files));
+    } else if (!outputs.empty()) {
+        failures << publish(outputs, entry ? &entry->files : nullptr);
+        delivered = std::any_of(outputs.begin(), outputs.end(), [](const Output& output) {
+            return output.files.failures().isEmpty();
+        });
+    }
+    if (entry && !failures.isEmpty()) {
+        entry->state = JournalEntry::failed;
+        entry->message = failures.join(u' ');
+    }
     if (!shows)
         return delivered;
     if (choices.preview) {
@@ -184,22 +299,31 @@ bool makeReceiptFromForm(ReceiptJob& job, ReceiptFormState& form, const ReceiptC
     const std::function<void(const ReceiptFormState&)>& formChanged)
 {
     settings::IniSettings& ini = job.settings();
+    // A journal that cannot take the receipt refuses it before it takes a number.
+    job.setJournal(openReceiptJournal(job.programFolder()), JournalOrigin::Window);
+    const Journal* journal = job.journal();
     // The number is handed out now: it must be in the file before anything can go wrong. The
     // counter is read from the file again under the lock: the command line may have advanced it.
     QString numberTaken;
+    bool inJournal = false;
     const bool written = updateSettingsLocked(ini, [&] {
         bool isNumber = false;
         const int number = form.number.toInt(&isNumber);
         if (isNumber && !choices.proposedNumber.isEmpty() && form.number == choices.proposedNumber) {
             const int stored = storedReceiptCounter(job.programFolder());
             const bool ours = form.number == choices.reservedNumber && stored == number;
-            if (stored >= number && !ours) {
-                if (stored >= kLargestReceiptNumber)
+            // A number the journal holds was typed earlier, or given on the command line: the
+            // counter has reached it, and its receipt would replace that one's file.
+            const bool taken = stored >= number || (journal && journal->holdsNumber(form.number));
+            if (taken && !ours) {
+                const qint64 next = journal ? journal->nextFreeNumber(std::max(stored, number - 1)) : qint64(stored) + 1;
+                if (next > kLargestReceiptNumber)
                     throw IntegerOverflowError();
                 // Another program handed the number out meanwhile: the receipt is not made under a
                 // number the user has not seen.
                 numberTaken = form.number;
-                form.number = QString::number(stored + 1);
+                inJournal = stored < number;
+                form.number = QString::number(next);
                 return;
             }
         }
@@ -214,8 +338,11 @@ bool makeReceiptFromForm(ReceiptJob& job, ReceiptFormState& form, const ReceiptC
     if (!numberTaken.isEmpty()) {
         if (formChanged)
             formChanged(form);
-        throw Exception(QStringLiteral("Die Nummer %1 hat inzwischen ein anderes Programm vergeben. Die nächste freie "
-                                       "Nummer ist %2; bitte noch einmal „Quittung erstellen“ drücken.")
+        throw Exception((inJournal ? QStringLiteral("Die Nummer %1 steht schon im Quittungsjournal. Die nächste freie "
+                                                    "Nummer ist %2; bitte noch einmal „Quittung erstellen“ drücken.")
+                                   : QStringLiteral("Die Nummer %1 hat inzwischen ein anderes Programm vergeben. Die "
+                                                    "nächste freie Nummer ist %2; bitte noch einmal „Quittung "
+                                                    "erstellen“ drücken."))
                             .arg(numberTaken, form.number));
     }
     if (!written) {
@@ -235,6 +362,24 @@ bool makeReceiptFromForm(ReceiptJob& job, ReceiptFormState& form, const ReceiptC
     if (formChanged)
         formChanged(form);
     return job.make(receipt, choices);
+}
+
+QString proposedReceiptNumber(const QString& programFolder, qint64 counter)
+{
+    if (Journal::enabled()) {
+        try {
+            if (const std::unique_ptr<Journal> journal = Journal::openForReading(programFolder))
+                return QString::number(journal->nextFreeNumber(counter));
+        } catch (const JournalError&) {
+            // The press tells what is wrong with the journal.
+        }
+    }
+    return QString::number(counter + 1);
+}
+
+std::shared_ptr<Journal> openReceiptJournal(const QString& programFolder)
+{
+    return Journal::enabled() ? std::shared_ptr<Journal>(Journal::open(programFolder)) : nullptr;
 }
 
 QString storedVatRate(settings::IniSettings& settings, const FormatSettings& formatSettings)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/journal/journal.h"
 #include "app/receipt/receipt.h"
 #include "report/document/report.h"
 #include "report/document/report_options.h"
@@ -13,6 +14,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -106,6 +108,9 @@ public:
     // The report of a template. Errors of the read are reported by the report's silent mode; a
     // template without the second receipt page that chosen.copy asks about is an error.
     std::shared_ptr<const report::Report> get(const ReceiptTemplate& chosen);
+    // The SHA-256 of a template file, for the journal; empty for the built-in design. A store that
+    // keeps templates hashes a file again only when its time or size changed.
+    QString sha256(const QString& file);
 
 private:
     std::shared_ptr<report::Report> read(const ReceiptTemplate& chosen);
@@ -121,8 +126,14 @@ private:
     Clock m_clock;
     Setup m_setup;
     bool m_keep;
+    struct Hashed {
+        QDateTime modified;
+        qint64 size = -1;
+        QString sha256;
+    };
     std::mutex m_mutex;
     std::vector<Kept> m_kept;
+    std::map<QString, Hashed> m_hashes;
 };
 
 // Makes receipts: owns the report (the built-in receipt design until a template is loaded) with
@@ -137,10 +148,19 @@ public:
     ReceiptJob& operator=(const ReceiptJob&) = delete;
 
     // Loads the template, prepares the report once, writes the PDF and then the JPEG files when
-    // chosen, then shows the preview or prints. An error ends the receipt where it arises; an
-    // output file that cannot be written is reported and the others are still made.
+    // chosen, publishes them together, then shows the preview or prints. An error ends the receipt
+    // where it arises; an output file that cannot be written is reported and the others are still
+    // made. With a journal (and no pending handler, whose taker enters the receipt) the receipt is
+    // entered once it is made: as made with its files, or as failed with the reason when an error
+    // ended it or an output it chose was not made.
     // True when anything was delivered: a file written, the preview shown or the printout sent.
     bool make(const Receipt& receipt, const ReceiptChoices& choices);
+    // The journal receipts are entered in, and where they are made; none enters nothing.
+    void setJournal(std::shared_ptr<Journal> journal, JournalOrigin origin);
+    Journal* journal() const { return m_journal.get(); }
+    // The journal's entry of a receipt, without files and time: its fields, its template and
+    // where it is made.
+    JournalEntry journalEntry(const Receipt& receipt);
     // Where the templates come from.
     TemplateStore& templates() { return *m_templates; }
 
@@ -161,8 +181,13 @@ public:
     static void configurePdf(report::PdfExport& pdf);
 
 private:
-    // True when the files were written (or handed over unpublished).
-    bool exportTo(report::ExportFilter& filter, const QString& kind, const Receipt& receipt);
+    // An export's files with its filter, unpublished.
+    struct Output;
+    // True when the files were written (unpublished, into outputs).
+    bool exportTo(report::ExportFilter& filter, const QString& kind, const Receipt& receipt, std::vector<Output>& outputs);
+    // Publishes the outputs' files together; the messages of those not published.
+    QStringList publish(std::vector<Output>& outputs, std::vector<JournalFile>* recorded);
+    bool makeOutputs(const Receipt& receipt, const ReceiptChoices& choices, JournalEntry* entry);
 
     settings::IniSettings& m_settings;
     QString m_programFolder;
@@ -174,6 +199,8 @@ private:
     report::PdfExport m_pdf;
     report::JpegExport m_jpeg;
     ReceiptOutput m_output;
+    std::shared_ptr<Journal> m_journal;
+    JournalOrigin m_origin = JournalOrigin::Window;
 };
 
 // The preview window and the system's printers. The preview's Export menu has filters of its own,
@@ -190,6 +217,15 @@ ReceiptOutput standardReceiptOutput(ReceiptJob& job);
 bool makeReceiptFromForm(ReceiptJob& job, ReceiptFormState& form, const ReceiptChoices& choices,
     const std::function<void(const ReceiptFormState&)>& formChanged = {});
 
+// The number the window proposes: the one after the counter, past the numbers the journal holds
+// (a number typed earlier, which the counter has now reached).
+QString proposedReceiptNumber(const QString& programFolder, qint64 counter);
+
+// The program folder's journal for a receipt about to take a number, opened before the counter
+// is touched (a journal that cannot be written refuses the receipt with JournalError); none when
+// the journal is switched off.
+std::shared_ptr<Journal> openReceiptJournal(const QString& programFolder);
+
 // Gives the store the program's settings file: Settings.ini in the program folder, section "Telvo",
 // written only when flushed, booleans as TRUE/FALSE.
 void configureReceiptSettings(settings::IniSettings& settings, const QString& programFolder);
@@ -205,7 +241,8 @@ bool updateSettingsLocked(settings::IniSettings& settings, const std::function<v
 int storedReceiptCounter(const QString& programFolder);
 
 // Hands out count receipt numbers from the shared counter (key "QID": the next is the stored one
-// plus 1) and advances it past them. Returns the first.
+// plus 1) and advances it past them. Returns the first. Numbers in the block that the journal
+// holds are the caller's to pass over (see Journal::holdsNumber).
 int reserveNumbers(settings::IniSettings& settings, int count);
 
 // Gives back the numbers first to last that reserveNumbers() handed out and nothing used: the counter

@@ -400,7 +400,7 @@ void ReceiptWindow::resetForm()
     IniSettings& ini = *m_settings;
     // Each setting falls back to its own default when its stored text does not read.
     const int counter = readOr([&] { return ini.readInteger(settings_keys::counter, 0); }, -1);
-    m_proposedNumber = QString::number(counter >= 0 && counter < kLargestReceiptNumber ? counter + 1 : numberAfterReceiptFiles());
+    m_proposedNumber = counter >= 0 && counter < kLargestReceiptNumber ? proposedReceiptNumber(m_job->programFolder(), counter) : QString::number(numberAfterReceiptFiles());
     numberEdit->setText(m_proposedNumber);
     placeEdit->setText(readOr([&] { return ini.readString(settings_keys::place, QStringLiteral("Berlin")); },
         QStringLiteral("Berlin")));

@@ -14,6 +14,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-qpa-plugins qt6-translations-l10n qt6-tools-dev qt6-l10n-tools
     libfontconfig-dev libfreetype-dev libharfbuzz-dev libfribidi-dev zlib1g-dev libjpeg62-turbo-dev
+    libsqlite3-dev libssl-dev
     libgtest-dev libbenchmark-dev libjpeg-turbo-progs
     fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei
 )
@@ -21,13 +22,14 @@ packages=(
 # German settings for the command line's examples (de_DE.UTF-8, generated below), a virtual display and
 # xdotool for pressing the receipt button as a user does, a CUPS scheduler the
 # printing tests start for themselves, the tools that check the menu entry and build and read the .deb,
+# the sqlite3 tool that changes a journal entry behind the program's back,
 # ReportLab, which the command line's benchmark runs beside it; and clang, which builds the tests and
 # the fuzz targets, with its linker, its libFuzzer runtime and the symbolizer of its sanitizer reports,
 # all of one version, so a point release of the unversioned packages cannot split them.
 clang_version=14
 if [[ $mode == test ]]; then
     packages+=(opentype-sanitizer python3-fonttools fonts-urw-base35 qpdf poppler-utils mupdf-tools
-        xvfb xdotool cups cups-client desktop-file-utils dpkg-dev file python3-reportlab fontconfig binutils locales
+        xvfb xdotool cups cups-client desktop-file-utils dpkg-dev file python3-reportlab fontconfig binutils locales sqlite3
         "clang-$clang_version" "lld-$clang_version" "libclang-rt-$clang_version-dev" "llvm-$clang_version")
 fi
 

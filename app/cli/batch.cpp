@@ -58,6 +58,8 @@ struct RowResult {
     std::vector<std::unique_ptr<PendingFile>> pending;
     QStringList errors;
     bool failed = false;
+    // The row's journal entry, once it has a number (none without a journal).
+    std::optional<JournalEntry> entry;
 
     void addError(const QString& text) { errors << prefix + text; }
 };
@@ -236,11 +238,13 @@ std::vector<RowPlan> planRows(const Options& options, const Rows& rows, const QS
 class ReceiptMaker {
 public:
     ReceiptMaker(const Options& options, const QString& programFolder, bool batch,
-        const std::shared_ptr<TemplateStore>& templates)
+        const std::shared_ptr<TemplateStore>& templates, const std::shared_ptr<Journal>& journal)
         : m_job(openSettings(m_settings, programFolder), programFolder, outputFormatSettings()),
-          m_strict(options.strict)
+          m_strict(options.strict), m_batch(batch)
     {
         m_job.setTemplates(templates);
+        // publishRows() enters the rows' receipts, a group at a time.
+        m_job.setJournal(journal, batch ? JournalOrigin::BatchRow : JournalOrigin::CommandLine);
         m_job.preparer().setHost(m_host);
         if (options.print.wanted) {
             m_job.output().print = [printer = options.print.target](
@@ -267,6 +271,11 @@ public:
         if (!plan.receipt)
             return result;
         m_host.setRow(&result);
+        if (m_job.journal()) {
+            result.entry = m_job.journalEntry(*plan.receipt);
+            if (m_batch)
+                result.entry->batchRow = plan.line;
+        }
         try {
             ReceiptOutput& output = m_job.output();
             output.pending = [&result](report::ExportFiles files) {
@@ -293,6 +302,10 @@ public:
         } catch (const std::exception& error) {
             result.failed = true;
             result.addError(errorLine(error));
+            if (result.entry) {
+                result.entry->state = JournalEntry::failed;
+                result.entry->message = errorLine(error);
+            }
         }
         m_host.setRow(nullptr);
         return result;
@@ -303,6 +316,7 @@ private:
     settings::IniSettings m_settings;
     ReceiptJob m_job;
     bool m_strict = false;
+    bool m_batch = false;
 };
 
 // How many files a thread writes before it makes them durable and names them: the disk is waited
@@ -320,24 +334,55 @@ std::size_t filesPublishedTogether(std::size_t threads)
 }
 
 // Names the rows' pending files (see PendingFile); a file that cannot be made durable or named
-// fails its row with the message of a file that cannot be created.
-void publishRows(std::vector<std::pair<std::size_t, RowResult>>& rows)
+// fails its row with the message of a file that cannot be created. Then the rows' receipts are
+// entered in the journal, all in one transaction: an entry follows its files, so a run that is
+// killed leaves at most files without entries, never an entry without its file.
+void publishRows(std::vector<std::pair<std::size_t, RowResult>>& rows, Journal* journal)
 {
     std::vector<PendingFile*> files;
+    std::vector<QString> hashes;
     for (auto& [row, result] : rows)
-        for (const auto& file : result.pending)
+        for (const auto& file : result.pending) {
             files.push_back(file.get());
+            // Hashed before it is named: what the journal records is what gets the name.
+            if (journal && result.entry)
+                hashes.push_back(file->contentSha256());
+        }
     PendingFile::publishAll(files);
+    std::vector<JournalEntry> entries;
+    auto hash = hashes.begin();
     for (auto& [row, result] : rows) {
         for (const auto& file : result.pending) {
+            const QString sha256 = journal && result.entry ? *hash++ : QString();
             if (file->published()) {
                 result.written << file->fileName();
-            } else {
-                result.failed = true;
-                result.addError(formatMessage(msg::SFCreateErrorEx, {file->fileName(), file->errorString()}));
+                if (result.entry)
+                    result.entry->files.push_back({QFileInfo(file->fileName()).absoluteFilePath(), sha256});
+                continue;
+            }
+            const QString failure = formatMessage(msg::SFCreateErrorEx, {file->fileName(), file->errorString()});
+            result.failed = true;
+            result.addError(failure);
+            if (result.entry) {
+                result.entry->state = JournalEntry::failed;
+                result.entry->message += (result.entry->message.isEmpty() ? QString() : QStringLiteral(" ")) + failure;
             }
         }
         result.pending.clear();
+        if (journal && result.entry) {
+            result.entry->madeAt = QDateTime::currentDateTimeUtc();
+            entries.push_back(std::move(*result.entry));
+        }
+    }
+    if (entries.empty())
+        return;
+    try {
+        journal->add(entries);
+    } catch (const JournalError& error) {
+        for (auto& [row, result] : rows) {
+            result.failed = true;
+            result.addError(error.message());
+        }
     }
 }
 
@@ -350,20 +395,25 @@ constexpr int kNumbersTakenTogether = 32;
 // end (unless another program has taken a number since).
 class NumberSource {
 public:
-    NumberSource(const QString& programFolder, std::size_t rowsWanting) : m_rowsWanting(rowsWanting)
+    NumberSource(const QString& programFolder, std::size_t rowsWanting, const Journal* journal)
+        : m_rowsWanting(rowsWanting), m_journal(journal)
     {
         openSettings(m_settings, programFolder);
     }
 
-    // The number the next row gets; throws when the counter cannot be advanced.
+    // The number the next row gets, past those the journal holds (given with --nummer or typed
+    // into the window earlier); throws when the counter cannot be advanced.
     int next()
     {
-        if (m_next > m_last) {
-            const int count = int(std::min<std::size_t>(std::max<std::size_t>(m_rowsWanting, 1), kNumbersTakenTogether));
-            m_next = reserveNumbers(m_settings, count);
-            m_last = m_next + count - 1;
+        for (;; ++m_next) {
+            if (m_next > m_last) {
+                const int count = int(std::min<std::size_t>(std::max<std::size_t>(m_rowsWanting, 1), kNumbersTakenTogether));
+                m_next = reserveNumbers(m_settings, count);
+                m_last = m_next + count - 1;
+            }
+            if (!m_journal || !m_journal->holdsNumber(QString::number(m_next)))
+                return m_next;
         }
-        return m_next;
     }
     // The number next() gave is used; a number not used goes to the next row.
     void use() { ++m_next; }
@@ -385,6 +435,7 @@ public:
 private:
     settings::IniSettings m_settings;
     std::size_t m_rowsWanting;
+    const Journal* m_journal;
     int m_next = 1;
     int m_last = 0;
 };
@@ -520,8 +571,13 @@ private:
 
 void printLine(FILE* stream, const QString& text)
 {
+    writeBytes(stream, text.toLocal8Bit() + '\n');
+}
+
+void writeBytes(FILE* stream, const QByteArray& bytes)
+{
     errno = 0;
-    const bool written = std::fputs(text.toLocal8Bit().constData(), stream) >= 0 && std::fputc('\n', stream) != EOF
+    const bool written = std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream) == std::size_t(bytes.size())
         && std::fflush(stream) == 0;
     if (!written && stream == stdout) {
         int expected = 0;
@@ -567,11 +623,20 @@ int runBatch(const Options& options, const Rows& rows, const QString& programFol
             printLine(stderr, fault);
         return SomeFailed;
     }
+    // A journal that cannot take the receipts refuses the run before any number is taken.
+    std::shared_ptr<Journal> journal;
+    try {
+        journal = openReceiptJournal(programFolder);
+    } catch (const JournalError& error) {
+        printLine(stderr, error.message());
+        return SomeFailed;
+    }
     const std::size_t count = rows.fields.size();
     FileClaims claims;
     const std::vector<RowPlan> plans = planRows(options, rows, programFolder, batch, *templates, claims);
     NumberSource numbers(programFolder,
-        std::size_t(std::count_if(plans.begin(), plans.end(), [](const RowPlan& plan) { return plan.needsNumber; })));
+        std::size_t(std::count_if(plans.begin(), plans.end(), [](const RowPlan& plan) { return plan.needsNumber; })),
+        journal.get());
     RowSource rowSource(plans, numbers, claims, options, programFolder, batch);
 
     // Print jobs reach the printer in row order, so printing takes one row after the other.
@@ -579,7 +644,7 @@ int runBatch(const Options& options, const Rows& rows, const QString& programFol
     const std::size_t threads = options.print.wanted ? 1 : std::min(std::size_t(cores), count);
     std::vector<std::unique_ptr<ReceiptMaker>> makers;
     for (std::size_t i = 0; i < threads; ++i)
-        makers.push_back(std::make_unique<ReceiptMaker>(options, programFolder, batch, templates));
+        makers.push_back(std::make_unique<ReceiptMaker>(options, programFolder, batch, templates, journal));
 
     RowPrinter printer(count, batch);
     const std::size_t groupSize = filesPublishedTogether(makers.size());
@@ -588,7 +653,7 @@ int runBatch(const Options& options, const Rows& rows, const QString& programFol
         std::vector<std::pair<std::size_t, RowResult>> made;
         std::size_t files = 0;
         const auto publish = [&] {
-            publishRows(made);
+            publishRows(made, journal.get());
             for (auto& [row, result] : made)
                 printer.finished(row, std::move(result));
             made.clear();

@@ -3,6 +3,7 @@
 #include "app/cli/options.h"
 #include "app/cli/rows.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdio>
@@ -38,6 +39,8 @@ settings::IniSettings& openSettings(settings::IniSettings& settings, const QStri
 // A line on the stream in the local encoding, flushed. A line that cannot be written to standard
 // output is remembered (standardOutputFault), not retried.
 void printLine(FILE* stream, const QString& text);
+// The bytes as they are (a CSV file in UTF-8), flushed; a failure is remembered as printLine's.
+void writeBytes(FILE* stream, const QByteArray& bytes);
 
 // Why a line could not be written to standard output; empty when every line was.
 QString standardOutputFault();

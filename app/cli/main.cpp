@@ -1,6 +1,7 @@
 // quittung-cli: receipts without a window, one from options or one per row of a CSV file.
 
 #include "app/cli/batch.h"
+#include "app/cli/journal_command.h"
 #include "app/cli/options.h"
 #include "app/cli/printing.h"
 #include "app/cli/rows.h"
@@ -101,6 +102,8 @@ int main(int argc, char* argv[])
             return printRequested(QString::fromUtf8(kHelp).chopped(1));
         if (options.version)
             return printRequested(QStringLiteral("quittung-cli " QUITTUNG_VERSION));
+        if (options.journal.wanted)
+            return runJournal(options.journal, programFolderOf());
         checkOptions(options);
     } catch (const UsageFault& fault) {
         return usageError(fault);

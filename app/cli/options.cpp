@@ -3,6 +3,7 @@
 #include "runtime/exception.h"
 
 #include <optional>
+#include <utility>
 
 namespace quittung::app::cli {
 
@@ -51,21 +52,31 @@ Stapel:
   -h, --help        diese Hilfe
   --version         die Version des Programms
 
-Eine Quittung bekommt ihre Nummer vom Zähler erst, wenn alles geprüft ist, woran sie scheitern
-könnte; ein Stapel vergibt die Nummern in der Reihenfolge der Zeilen, während er sie erstellt.
-Jede geschriebene Datei steht in einer Zeile der Standardausgabe, in der Reihenfolge der Zeilen;
-Fehler stehen mit ihrer Zeilennummer auf der Standardfehlerausgabe. Strg+C (SIGINT) oder SIGTERM
-beenden einen Stapel, sobald die Zeilen in Arbeit fertig sind.
+Journal: quittung-cli journal [OPTIONEN] (Journal.db im Programmordner, ein Eintrag je Quittung)
+  --von-datum DATUM, --bis-datum DATUM
+                    nur Quittungen mit dem Datum im Zeitraum (2026-03-01 oder 01.03.2026)
+  --suche TEXT      nur Einträge, deren Nummer, Von, Für oder Ort TEXT enthält
+                    Ohne weitere Option eine Tabelle mit den Summen (Netto, MwSt. je Satz,
+                    Brutto, Anzahl; je Nummer zählt die zuletzt erstellte Quittung).
+  --csv DATEI       die Einträge als CSV-Datei (Semikolon, UTF-8 mit BOM, Dezimalkomma,
+                    ISO-Daten), die Summen auf der Standardausgabe; "-" schreibt die CSV-Daten
+                    auf die Standardausgabe
+  --pruefen         prüft die Kette der Einträge, jede Datei gegen ihren Hash, jede Nummer vom
+                    ersten Eintrag bis zum Zähler und jede Datei in PDF/ und JPG/; nennt jede
+                    Abweichung, Rückgabewert 1, wenn etwas nicht stimmt
 
 Beispiele:
   quittung-cli --von "Muster GmbH" --fuer "Beratung" --brutto 119,00 --format a4-2 --pdf
   quittung-cli --nummer 7 --datum 03.07.2020 --von "Muster GmbH" --netto 1.234,56 --pdf beleg.pdf
   quittung-cli --csv quittungen.csv --pdf quittungen/ --jpg
+  quittung-cli journal --von-datum 01.03.2026 --bis-datum 31.03.2026 --csv maerz.csv
+  quittung-cli journal --pruefen
 
 Rückgabewerte:
-  0    alle Quittungen erstellt
+  0    alle Quittungen erstellt; das Journal ausgegeben oder geprüft und in Ordnung
   1    eine oder mehrere Quittungen nicht erstellt (die Gründe auf der Standardfehlerausgabe),
-       eine CSV-Datei ohne Zeilen, oder die Standardausgabe ließ sich nicht schreiben
+       eine CSV-Datei ohne Zeilen, die Standardausgabe ließ sich nicht schreiben, das Journal
+       ist beschädigt oder fremd, oder journal --pruefen hat Abweichungen gefunden
   2    falscher Aufruf: unbekannte Option, fehlender oder ungültiger Wert, keine Ausgabe gewählt,
        eine CSV-Datei, die sich nicht lesen lässt oder eine Spalte zweimal nennt
   130  abgebrochen durch SIGINT oder SIGTERM
@@ -79,23 +90,68 @@ const QStringList& fieldNames()
     return names;
 }
 
-Options parseOptions(const QStringList& arguments)
+namespace {
+
+// An argument "--name" or "--name=value" (the value then given), or "-h" (name "help"); throws for
+// anything else.
+std::pair<QString, std::optional<QString>> splitOption(const QString& argument)
+{
+    if (argument == QLatin1String("-h"))
+        return {QStringLiteral("help"), std::nullopt};
+    if (!argument.startsWith(QLatin1String("--")))
+        throw UsageFault{QStringLiteral("Unerwartetes Argument: %1").arg(argument)};
+    const QString option = argument.mid(2);
+    const qsizetype equals = option.indexOf(u'=');
+    if (equals < 0)
+        return {option, std::nullopt};
+    return {option.left(equals), option.mid(equals + 1)};
+}
+
+// "journal [--von-datum D] [--bis-datum D] [--suche TEXT] [--csv FILE|-]" or "journal --pruefen".
+Options parseJournalOptions(const QStringList& arguments)
 {
     Options options;
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        QString name = arguments[i];
-        std::optional<QString> value;
-        if (name == QLatin1String("-h")) {
+    options.journal.wanted = true;
+    for (qsizetype i = 2; i < arguments.size(); ++i) {
+        auto [name, value] = splitOption(arguments[i]);
+        if (name == QLatin1String("help") && !value) {
             options.help = true;
             continue;
         }
-        if (!name.startsWith(QLatin1String("--")))
-            throw UsageFault{QStringLiteral("Unerwartetes Argument: %1").arg(name)};
-        name = name.mid(2);
-        if (const qsizetype equals = name.indexOf(u'='); equals >= 0) {
-            value = name.mid(equals + 1);
-            name.truncate(equals);
+        if (name == QLatin1String("pruefen")) {
+            if (value)
+                throw UsageFault{QStringLiteral("Die Option --pruefen nimmt keinen Wert.")};
+            options.journal.check = true;
+            continue;
         }
+        QString* target = name == QLatin1String("von-datum") ? &options.journal.from
+            : name == QLatin1String("bis-datum")              ? &options.journal.to
+            : name == QLatin1String("suche")                  ? &options.journal.search
+            : name == QLatin1String("csv")                    ? &options.journal.csv
+                                                              : nullptr;
+        if (!target)
+            throw UsageFault{QStringLiteral("Unbekannte Option für journal: --%1").arg(name)};
+        if (!value && i + 1 < arguments.size())
+            value = arguments[++i];
+        if (!value || value->isEmpty())
+            throw UsageFault{QStringLiteral("Die Option --%1 braucht einen Wert.").arg(name)};
+        *target = *value;
+    }
+    const Options::Journal& journal = options.journal;
+    if (journal.check && !(journal.from.isEmpty() && journal.to.isEmpty() && journal.search.isEmpty() && journal.csv.isEmpty()))
+        throw UsageFault{QStringLiteral("journal --pruefen prüft das ganze Journal und nimmt keine weiteren Optionen.")};
+    return options;
+}
+
+} // namespace
+
+Options parseOptions(const QStringList& arguments)
+{
+    if (arguments.size() > 1 && arguments[1] == QLatin1String("journal"))
+        return parseJournalOptions(arguments);
+    Options options;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        auto [name, value] = splitOption(arguments[i]);
         const bool optionalValue = name == QLatin1String("pdf") || name == QLatin1String("jpg")
             || name == QLatin1String("drucken");
         const bool needsValue

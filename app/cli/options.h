@@ -34,6 +34,16 @@ struct Options {
     bool strict = false;
     bool help = false;
     bool version = false;
+    // "quittung-cli journal": the journal's entries instead of receipts.
+    struct Journal {
+        bool wanted = false;
+        bool check = false;
+        QString from;
+        QString to;
+        QString search;
+        // Where the CSV export goes ("-" standard output); empty for the table.
+        QString csv;
+    } journal;
 };
 
 // A call the tool cannot run, with the reason.

@@ -26,14 +26,24 @@ QStringList ExportFiles::fileNames() const
     return names;
 }
 
-QStringList ExportFiles::publish()
+std::vector<PendingFile*> ExportFiles::files() const
 {
     std::vector<PendingFile*> files;
     for (const auto& file : m_files)
         files.push_back(file.get());
-    PendingFile::publishAll(files);
+    return files;
+}
+
+QStringList ExportFiles::publish()
+{
+    PendingFile::publishAll(files());
+    return failures();
+}
+
+QStringList ExportFiles::failures() const
+{
     QStringList failures;
-    for (const PendingFile* file : files) {
+    for (const auto& file : m_files) {
         if (!file->published())
             failures << formatMessage(msg::SFCreateErrorEx, {file->fileName(), file->errorString()});
     }

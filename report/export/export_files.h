@@ -31,8 +31,12 @@ public:
     // The names of the files, in the order they were opened.
     QStringList fileNames() const;
 
+    // The files, for publishing many exports' files together (PendingFile::publishAll).
+    std::vector<PendingFile*> files() const;
     // Publishes every file; the messages of those that could not be (none when all could).
     QStringList publish();
+    // The messages of the files that could not be published (none when all were).
+    QStringList failures() const;
     // Hands the files over unpublished, to be published later together with others.
     std::vector<std::unique_ptr<PendingFile>> take();
 

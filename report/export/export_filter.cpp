@@ -274,7 +274,13 @@ QString ExportFilter::targetFileName() const
 
 bool publishExport(ExportFilter& filter, ExportFiles& files)
 {
-    const QStringList failures = files.publish();
+    files.publish();
+    return reportPublished(filter, files);
+}
+
+bool reportPublished(ExportFilter& filter, const ExportFiles& files)
+{
+    const QStringList failures = files.failures();
     if (failures.isEmpty()) {
         filter.filesPublished(files.fileNames());
         return true;

@@ -123,6 +123,8 @@ bool exportReport(ReportPreparer& engine, ExportFilter& filter, const QString& f
 // Publishes an export's files (see exportReport), reports those that could not be published as
 // the export's errors and tells the filter the names of the others; true when all were published.
 bool publishExport(ExportFilter& filter, ExportFiles& files);
+// The same for files already published (with others, by PendingFile::publishAll).
+bool reportPublished(ExportFilter& filter, const ExportFiles& files);
 
 // The pages an output takes from a report of pageCount pages: all of them, or those a page range
 // names, which may be none at all ("9" on two pages prints nothing, unlike an empty range). Pages

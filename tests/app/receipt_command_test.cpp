@@ -4,6 +4,7 @@
 
 #include "app/error_handler.h"
 #include "app/receipt_window.h"
+#include "runtime/sha256.h"
 #include "report/document/page.h"
 #include "report/document/report.h"
 #include "report/document/report_options.h"
@@ -491,4 +492,86 @@ TEST_F(ReceiptCommandTest, AMissingOutputFolderIsMadeAgain)
     EXPECT_EQ(files("PDF"), QStringList{QStringLiteral("12-03.07.2020-Muster GmbH.PDF")});
     EXPECT_EQ(files("JPG").size(), 1);
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
+// Every press that takes a number is entered in the journal: made with its files and their
+// hashes, preview-only without files, one that delivered nothing as failed, and the same number
+// made again as a re-issue. The window proposes no number the journal holds, and a number entered
+// meanwhile by the command line is not made again.
+TEST_F(ReceiptCommandTest, EveryPressIsEnteredInTheJournalAndTheProposalPassesNumbersItHolds)
+{
+    choose(true, true, true, false);
+    press();
+    // Typed: the counter goes to 14, then back to 12; the next proposals pass 14.
+    for (const char* typed : {"14", "12"}) {
+        window->numberEdit->setText(QString::fromLatin1(typed));
+        window->payerEdit->setText(QStringLiteral("Muster GmbH"));
+        window->grossEdit->setText(QStringLiteral("119"));
+        choose(false, false, true, false);
+        press();
+    }
+    EXPECT_EQ(window->numberEdit->text(), QStringLiteral("13"));
+    window->payerEdit->setText(QStringLiteral("Muster GmbH"));
+    window->grossEdit->setText(QStringLiteral("119"));
+    printSucceeds = false;
+    choose(false, false, false, false);
+    press();
+    printSucceeds = true;
+    press(); // the same number, made this time
+    EXPECT_EQ(window->numberEdit->text(), QStringLiteral("15"));
+
+    // The command line enters 15 while the window shows it.
+    {
+        const std::unique_ptr<Journal> commandLine = Journal::open(folder.path());
+        JournalEntry entry;
+        entry.number = QStringLiteral("15");
+        entry.origin = JournalOrigin::CommandLine;
+        commandLine->add(entry);
+    }
+    window->payerEdit->setText(QStringLiteral("Muster GmbH"));
+    window->grossEdit->setText(QStringLiteral("119"));
+    choose(false, false, true, false);
+    press();
+    EXPECT_EQ(errors, QStringList{QStringLiteral("Die Nummer 15 steht schon im Quittungsjournal. Die nächste freie Nummer "
+                                                 "ist 16; bitte noch einmal „Quittung erstellen“ drücken.")});
+    EXPECT_EQ(window->numberEdit->text(), QStringLiteral("16"));
+
+    const std::vector<JournalEntry> entries = Journal::openForReading(folder.path())->entries();
+    QStringList seen;
+    for (const JournalEntry& entry : entries)
+        seen << entry.number + u' ' + entry.state + u' ' + QString::number(entry.files.size()) + u' '
+                + QString::number(entry.reissueOf);
+    EXPECT_EQ(seen, (QStringList{"12 erstellt 2 0", "14 erstellt 0 0", "12 erstellt 0 1", "13 fehlgeschlagen 0 0",
+                        "13 erstellt 0 4", "15 erstellt 0 0"}));
+    ASSERT_EQ(entries.size(), 6u);
+    EXPECT_EQ(entries[0].origin, JournalOrigin::Window);
+    EXPECT_EQ(entries[0].payer, QStringLiteral("Muster GmbH"));
+    EXPECT_EQ(entries[0].grossCents, 11900);
+    EXPECT_EQ(entries[0].vatCents, 1900);
+    EXPECT_EQ(entries[0].templateSha256, fileSha256(path("Forms/Quittung.Dat")));
+    for (const JournalFile& file : entries[0].files)
+        EXPECT_EQ(file.sha256, fileSha256(file.name)) << file.name.toStdString();
+    EXPECT_EQ(entries[3].message, QStringLiteral("Es wurde nichts ausgegeben."));
+}
+
+// A journal that cannot be written refuses the press before it takes a number, and stays as it was.
+TEST_F(ReceiptCommandTest, ADamagedJournalRefusesThePressAndTakesNoNumber)
+{
+    QFile journal(Journal::fileName(folder.path()));
+    ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
+    journal.write("kaputt");
+    journal.close();
+    const QByteArray settings = readSettings();
+    choose(true, false, true, false);
+    press();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.front().startsWith(QStringLiteral("Das Quittungsjournal „%1“ ist beschädigt").arg(journal.fileName())))
+        << errors.front().toStdString();
+    EXPECT_EQ(readSettings(), settings);
+    EXPECT_TRUE(log.isEmpty()) << log.join(u',').toStdString();
+    EXPECT_TRUE(files("PDF").isEmpty());
+    EXPECT_EQ(window->numberEdit->text(), QStringLiteral("12"));
+    EXPECT_EQ(window->payerEdit->text(), QStringLiteral("Muster GmbH"));
+    ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+    EXPECT_EQ(journal.readAll(), QByteArray("kaputt"));
 }

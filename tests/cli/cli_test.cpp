@@ -2,7 +2,9 @@
 // output files checked with djpeg, qpdf and pdftotext. The tool runs under C.UTF-8 (as on servers
 // and in cron jobs) unless a test says otherwise: what it reads and writes must not depend on it.
 
+#include "app/journal/journal.h"
 #include "app/receipt_job.h"
+#include "runtime/sha256.h"
 #include "settings/ini_settings.h"
 #include "tests/support/tool_run.h"
 #include "tools/example_receipt.h"
@@ -21,6 +23,8 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
+#include <functional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -130,6 +134,13 @@ protected:
         }
         files.sort();
         return files;
+    }
+    // The counter at 41 and no journal: numbering starts again.
+    void startAgain()
+    {
+        writeFile("Settings.ini", "[Telvo]\r\nQID=41\r\n");
+        for (const char* journal : {"Journal.db", "Journal.db-wal", "Journal.db-shm"})
+            QFile::remove(path(journal));
     }
     int storedCounter() const
     {
@@ -306,13 +317,13 @@ TEST_F(CliWithTools, EveryInputGivesItsMessageStatusFilesAndCounter)
         {"JPEG files without Qt's notes", {"--von", "A", "--brutto", "10", "--datum", "2020-07-03", "--jpg", "out/"}, {},
             0, {}, {"out/42-03.07.2020-A.1.jpg"}, 42},
     };
-    const QStringList fixed = {"Forms", "JPG", "PDF", "Settings.ini", "kaputt.Dat", "ohne-seite.Dat", "out",
+    const QStringList fixed = {"Forms", "JPG", "Journal.db", "PDF", "Settings.ini", "kaputt.Dat", "ohne-seite.Dat", "out",
         "quittung-cli", "rows.csv"};
     writeFile("kaputt.Dat", "Das ist keine Vorlage.\n");
     writeFile("ohne-seite.Dat", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TfrxReport Version=\"4.0\">\n</TfrxReport>\n");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        writeFile("Settings.ini", "[Telvo]\r\nQID=41\r\n");
+        startAgain();
         writeFile("rows.csv", c.csv);
         for (const char* folderName : {"out", "PDF", "JPG"})
             QDir(path(folderName)).removeRecursively();
@@ -348,7 +359,7 @@ TEST_F(CliWithTools, TheExamplesRunAsWrittenInAnyLocale)
         if (line.startsWith(QLatin1String("  quittung-cli ")))
             examples << line.trimmed();
     }
-    ASSERT_EQ(examples.size(), 6) << examples.join(u'\n').toStdString();
+    ASSERT_EQ(examples.size(), 13) << examples.join(u'\n').toStdString();
     // The README names the example file from the repository's folder, --help from its own.
     QDir(folder.path()).mkpath(QStringLiteral("examples"));
     for (const char* copy : {"examples/quittungen.csv", "quittungen.csv"})
@@ -360,7 +371,14 @@ TEST_F(CliWithTools, TheExamplesRunAsWrittenInAnyLocale)
     for (const char* locale : {"C.UTF-8", "de_DE.UTF-8"}) {
         for (const QString& example : std::as_const(examples)) {
             SCOPED_TRACE(locale + (u' ' + example).toStdString());
-            writeFile("Settings.ini", "[Telvo]\r\nQID=41\r\n");
+            startAgain();
+            // The journal's examples list and check the journal of a receipt made before.
+            const bool journal = example.startsWith(QLatin1String("quittung-cli journal"));
+            if (journal) {
+                for (const char* folderName : {"PDF", "JPG", "quittungen"})
+                    QDir(path(folderName)).removeRecursively();
+                ASSERT_EQ(cli({"--von", "Müller", "--brutto", "119", "--datum", "2026-03-15", "--pdf"}).status, 0);
+            }
             QProcess process;
             QProcessEnvironment shell = environment(QString::fromLatin1(locale));
             shell.insert(QStringLiteral("PATH"), folder.path() + u':' + shell.value(QStringLiteral("PATH")));
@@ -373,7 +391,7 @@ TEST_F(CliWithTools, TheExamplesRunAsWrittenInAnyLocale)
             EXPECT_EQ(run.errors, QString());
             EXPECT_FALSE(run.files.isEmpty());
             for (const QString& file : run.files)
-                EXPECT_TRUE(QFileInfo(QDir(folder.path()).absoluteFilePath(file)).isFile()) << file.toStdString();
+                EXPECT_TRUE(journal || QFileInfo(QDir(folder.path()).absoluteFilePath(file)).isFile()) << file.toStdString();
         }
     }
 }
@@ -831,7 +849,7 @@ TEST_F(CliWithTools, AnInterruptedBatchListsWhatItMadeAndKeepsTheCounterThere)
     writeFile("many.csv", customersCsv(400));
     for (const int signal : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(signal);
-        writeFile("Settings.ini", "[Telvo]\r\nQID=41\r\n");
+        startAgain();
         QDir(path("out")).removeRecursively();
         QProcess process;
         start(process, {"--csv", "many.csv", "--pdf", "out/", "--datum", "2020-07-03", "--jobs", "2"});
@@ -874,7 +892,7 @@ TEST_F(CliWithTools, ABatchOnSeveralThreadsMatchesOneThread)
         QMap<QString, QByteArray> files;
     };
     const auto batch = [&](const QString& into, const QStringList& options) {
-        writeFile("Settings.ini", "[Telvo]\r\nQID=41\r\n");
+        startAgain();
         Batch made;
         made.run = cli(QStringList{"--csv", "rows.csv", "--datum", "2020-07-03", "--pdf", into + u'/'} + options);
         for (QString& file : made.run.files) {
@@ -969,4 +987,257 @@ TEST_F(CliWithTools, DevicesAndPipesAreNeverReplaced)
         // Refused before the receipt took a number.
         EXPECT_EQ(storedCounter(), 41);
     }
+}
+
+// The receipt journal (Journal.db) as the tool writes, lists and checks it.
+
+namespace {
+
+// The findings of "journal --pruefen" that are neither numbers nor files without an entry.
+QStringList otherFindings(const QStringList& lines)
+{
+    QStringList other;
+    static const QRegularExpression accounted(
+        QStringLiteral("^(Nummern? [0-9]+( bis [0-9]+)? ohne Eintrag\\.|Datei ohne Eintrag: .*|Das Journal stimmt nicht: .*|Alles in Ordnung: .*)$"));
+    for (const QString& line : lines)
+        if (!accounted.match(line).hasMatch())
+            other << line;
+    return other;
+}
+
+// The numbers "journal --pruefen" lists without an entry.
+QSet<int> numbersWithoutEntry(const QStringList& lines)
+{
+    static const QRegularExpression missing(QStringLiteral("^Nummern? ([0-9]+)(?: bis ([0-9]+))? ohne Eintrag\\.$"));
+    QSet<int> numbers;
+    for (const QString& line : lines) {
+        const QRegularExpressionMatch match = missing.match(line);
+        if (!match.hasMatch())
+            continue;
+        const int last = match.captured(2).isEmpty() ? match.captured(1).toInt() : match.captured(2).toInt();
+        for (int number = match.captured(1).toInt(); number <= last; ++number)
+            numbers.insert(number);
+    }
+    return numbers;
+}
+
+} // namespace
+
+// Two batches and a run of single receipts (as the window makes them, one after the other) at
+// once: every number from the first to the counter has exactly one entry, a number given earlier
+// with --nummer is passed over by the counter, and each entry's files are the ones on disk.
+TEST_F(CliWithTools, ConcurrentRunsEnterEveryNumberOnceWithItsFiles)
+{
+    ASSERT_EQ(cli({"--nummer", "45", "--von", "Vorher", "--brutto", "5", "--pdf"}).status, 0);
+    writeFile("a.csv", customersCsv(25));
+    QProcess first;
+    QProcess second;
+    start(first, {"--csv", "a.csv", "--pdf", "PDF/", "--jobs", "2"});
+    start(second, {"--csv", "a.csv", "--jpg", "JPG/", "--jobs", "2"});
+    QStringList singles;
+    for (int i = 0; i < 4; ++i) {
+        const CliRun single = cli({"--von", QStringLiteral("Einzeln %1").arg(i), "--brutto", "1", "--pdf"});
+        ASSERT_EQ(single.status, 0) << single.errors.toStdString();
+        singles << single.files;
+    }
+    const CliRun one = finish(first);
+    const CliRun two = finish(second);
+    ASSERT_EQ(one.status, 0) << one.errors.toStdString();
+    ASSERT_EQ(two.status, 0) << two.errors.toStdString();
+
+    const std::unique_ptr<app::Journal> journal = app::Journal::openForReading(folder.path());
+    ASSERT_TRUE(journal);
+    const std::vector<app::JournalEntry> entries = journal->entries();
+    ASSERT_EQ(entries.size(), 1u + 25 + 25 + 4);
+    QMap<int, int> entriesOfNumber;
+    QSet<QString> recorded;
+    for (const app::JournalEntry& entry : entries) {
+        EXPECT_EQ(entry.state, app::JournalEntry::made);
+        ++entriesOfNumber[entry.number.toInt()];
+        for (const app::JournalFile& file : entry.files) {
+            recorded.insert(file.name);
+            EXPECT_EQ(file.sha256, fileSha256(file.name)) << file.name.toStdString();
+        }
+    }
+    EXPECT_EQ(storedCounter(), 41 + 1 + 25 + 25 + 4);
+    for (int number = 42; number <= storedCounter(); ++number)
+        EXPECT_EQ(entriesOfNumber.value(number), 1) << number;
+    QSet<QString> written;
+    for (const QString& file : one.files + two.files + singles)
+        written.insert(QFileInfo(QDir(folder.path()), file).absoluteFilePath());
+    written.insert(path("PDF/45-") + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral("-Vorher.PDF"));
+    EXPECT_EQ(recorded, written);
+
+    const CliRun check = cli({"journal", "--pruefen"});
+    EXPECT_EQ(check.status, 0) << check.files.join(u'\n').toStdString();
+    EXPECT_EQ(check.files.size(), 1);
+    EXPECT_TRUE(check.files.value(0).startsWith(QStringLiteral("Alles in Ordnung: 55 Einträge")))
+        << check.files.join(u'\n').toStdString();
+}
+
+// A batch killed at random moments: the check accounts for every number and every file, and lists
+// only the rows in flight (numbers taken without an entry, files named without one).
+TEST_F(CliWithTools, AKilledBatchLeavesOnlyItsRowsInFlightForTheCheck)
+{
+    writeFile("many.csv", customersCsv(300));
+    std::srand(unsigned(::getpid()));
+    for (int iteration = 0; iteration < 3; ++iteration) {
+        SCOPED_TRACE(iteration);
+        QProcess process;
+        start(process, {"--csv", "many.csv", "--pdf", "PDF/", "--jobs", "2"});
+        const int lines = 1 + std::rand() % 40;
+        QByteArray listed;
+        while (listed.count('\n') < lines && process.waitForReadyRead(60000))
+            listed += process.readAllStandardOutput();
+        ::usleep(useconds_t(std::rand() % 20000));
+        process.kill();
+        process.waitForFinished();
+
+        const CliRun check = cli({"journal", "--pruefen"});
+        EXPECT_EQ(otherFindings(check.files), QStringList()) << check.files.join(u'\n').toStdString();
+        const QSet<int> missing = numbersWithoutEntry(check.files);
+        // Per thread the row being made and a group of files waiting for its names, and the
+        // numbers taken for the next rows; for each kill so far.
+        EXPECT_LE(missing.size(), (iteration + 1) * (2 * 33 + 32));
+        for (const QString& line : check.files) {
+            if (!line.startsWith(QStringLiteral("Datei ohne Eintrag: ")))
+                continue;
+            const int number = QFileInfo(line.mid(20).chopped(1)).fileName().section(u'-', 0, 0).toInt();
+            EXPECT_TRUE(missing.contains(number)) << line.toStdString();
+        }
+    }
+}
+
+// What the check finds: an entry changed with the sqlite3 tool, a receipt changed on disk, a
+// receipt deleted, an entry deleted; each named, with exit status 1.
+TEST_F(CliWithTools, TheCheckFindsChangedEntriesAndChangedOrMissingFiles)
+{
+    writeFile("rows.csv", customersCsv(3));
+    ASSERT_EQ(cli({"--csv", "rows.csv", "--pdf", "PDF/", "--datum", "2026-03-01", "--jobs", "1"}).status, 0);
+    const CliRun good = cli({"journal", "--pruefen"});
+    ASSERT_EQ(good.status, 0) << good.files.join(u'\n').toStdString();
+    const QString journal = path("Journal.db");
+    const QString pdf = path("PDF/43-01.03.2026-Kunde 1.PDF");
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray content = file.readAll();
+    file.close();
+    const auto sqlite = [&](const char* statement) {
+        const ToolRun run = runTool(QStringLiteral("sqlite3"), {journal, QString::fromUtf8(statement)});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    };
+    const auto restore = [&] {
+        QFile::remove(pdf);
+        QFile again(pdf);
+        ASSERT_TRUE(again.open(QIODevice::WriteOnly));
+        again.write(content);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        std::function<void()> undo;
+        QStringList expected;
+    } cases[] = {
+        {"amount changed with sqlite3", [&] { sqlite("UPDATE entries SET gross_cents = 100000 WHERE number = '43'"); },
+            [&] { sqlite("UPDATE entries SET gross_cents = 1000 WHERE number = '43'"); },
+            {QStringLiteral("Eintrag verändert: Eintrag 2 (Nummer 43) passt nicht zu seinem Hash.")}},
+        {"receipt changed", [&] { ASSERT_TRUE(file.open(QIODevice::Append)); file.write("%"); file.close(); }, restore,
+            {QStringLiteral("Datei verändert: %1 (Eintrag 2 (Nummer 43)).").arg(pdf)}},
+        {"receipt deleted", [&] { ASSERT_TRUE(QFile::remove(pdf)); }, restore,
+            {QStringLiteral("Datei fehlt: %1 (Eintrag 2 (Nummer 43)).").arg(pdf)}},
+        {"entry deleted", [&] { sqlite("DELETE FROM entry_files WHERE sequence = 2; DELETE FROM entries WHERE sequence = 2"); }, [] {},
+            {QStringLiteral("Kette unterbrochen: Eintrag 2 fehlt."), QStringLiteral("Nummer 43 ohne Eintrag."),
+                QStringLiteral("Datei ohne Eintrag: %1.").arg(pdf)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        const CliRun check = cli({"journal", "--pruefen"});
+        EXPECT_EQ(check.status, 1);
+        QStringList expected = c.expected;
+        expected << QStringLiteral("Das Journal stimmt nicht: %1 Abweichungen.").arg(c.expected.size());
+        EXPECT_EQ(check.files, expected) << check.files.join(u'\n').toStdString();
+        c.undo();
+    }
+}
+
+// The listing with its totals and the CSV export, for receipts at 19 %, 7 % and 0 %, a refund and a
+// receipt made again under its number.
+TEST_F(CliWithTools, TheJournalListsTotalsAndExportsCsv)
+{
+    writeFile("rows.csv", "datum;von;netto;mwst\n"
+                          "2026-03-01;Anna;100;19\n"
+                          "2026-03-02;Bernd;50;7\n"
+                          "2026-03-03;Carla;20;0\n"
+                          "2026-03-04;Anna;-10;19\n"
+                          "2026-04-01;Dora;999;19\n");
+    ASSERT_EQ(cli({"--csv", "rows.csv", "--pdf", "PDF/"}).status, 0);
+    // Receipt 43 made again: its latest amounts count.
+    ASSERT_EQ(cli({"--nummer", "43", "--datum", "02.03.2026", "--von", "Bernd", "--netto", "60", "--mwst", "7", "--pdf"}).status, 0);
+
+    const CliRun march = cli({"journal", "--von-datum", "01.03.2026", "--bis-datum", "2026-03-31"});
+    EXPECT_EQ(march.status, 0) << march.errors.toStdString();
+    const QString listing = march.files.join(u'\n');
+    for (const char* expected : {"Summe (4 Quittungen, je Nummer die zuletzt erstellte):", "  Netto   170,00",
+             "  MwSt. 19 %: 17,10 (Netto 90,00, Brutto 107,10, 2 Quittungen)",
+             "  MwSt. 7 %: 4,20 (Netto 60,00, Brutto 64,20, 1 Quittungen)",
+             "  MwSt. 0 %: 0,00 (Netto 20,00, Brutto 20,00, 1 Quittungen)", "  MwSt.   21,30", "  Brutto  191,30",
+             "erstellt, erneut (vorher Eintrag"})
+        EXPECT_TRUE(listing.contains(QString::fromUtf8(expected))) << expected << "\n" << listing.toStdString();
+    EXPECT_FALSE(listing.contains(QStringLiteral("Dora")));
+    const CliRun anna = cli({"journal", "--suche", "aNNa"});
+    EXPECT_TRUE(anna.files.join(u'\n').contains(QStringLiteral("Summe (2 Quittungen"))) << anna.files.join(u'\n').toStdString();
+
+    const CliRun exported = cli({"journal", "--von-datum", "2026-03-01", "--bis-datum", "31.03.2026", "--csv", "maerz.csv"});
+    EXPECT_EQ(exported.status, 0) << exported.errors.toStdString();
+    EXPECT_TRUE(exported.files.contains(QStringLiteral("  Brutto  191,30")));
+    const QByteArray csv = readFile("maerz.csv");
+    ASSERT_TRUE(csv.startsWith("\xEF\xBB\xBF"));
+    const QStringList lines = QString::fromUtf8(csv.mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1 + 5);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Eintrag;Status;Meldung;Nummer;Ort;Datum;Von;Für;Netto;MwSt-Satz;MwSt;Brutto")));
+    EXPECT_TRUE(lines.filter(QStringLiteral(";2026-03-04;Anna;;-10,00;19;-1,90;-11,90;")).size() == 1) << lines.join(u'\n').toStdString();
+    const QProcessEnvironment german = environment(QStringLiteral("de_DE.UTF-8"));
+    QProcess toStdout;
+    toStdout.setProcessEnvironment(german);
+    start(toStdout, {"journal", "--csv", "-", "--suche", "Dora"});
+    ASSERT_TRUE(toStdout.waitForFinished(60000));
+    const QByteArray piped = toStdout.readAllStandardOutput();
+    EXPECT_TRUE(piped.startsWith("\xEF\xBB\xBF" "Eintrag;")) << piped.left(40).toStdString();
+    EXPECT_EQ(piped.count("\r\n"), 2);
+
+    for (const QStringList& wrong : {QStringList{"journal", "--von-datum", "32.13.2026"}, QStringList{"journal", "--pdf"},
+             QStringList{"journal", "--pruefen", "--suche", "x"}, QStringList{"journal", "--csv"},
+             QStringList{"journal", "--von-datum", "2026-04-01", "--bis-datum", "2026-03-01"}}) {
+        const CliRun run = cli(wrong);
+        EXPECT_EQ(run.status, 2) << wrong.join(u' ').toStdString();
+        EXPECT_TRUE(run.errors.endsWith(QStringLiteral("\"quittung-cli --help\" zeigt die Optionen.\n"))) << run.errors.toStdString();
+    }
+}
+
+// A journal the program cannot write refuses every receipt before a number is taken, and stays as
+// it was; moved away, the next receipt starts a new one.
+TEST_F(CliWithTools, ADamagedJournalRefusesReceiptsAndTakesNoNumber)
+{
+    writeFile("Journal.db", "Dies ist keine Datenbank.\n");
+    writeFile("rows.csv", customersCsv(3));
+    const QByteArray settings = readFile("Settings.ini");
+    for (const QStringList& arguments : {QStringList{"--von", "A", "--brutto", "10", "--pdf"},
+             QStringList{"--nummer", "7", "--von", "A", "--brutto", "10", "--jpg"}, QStringList{"--csv", "rows.csv", "--pdf", "PDF/"},
+             QStringList{"journal"}, QStringList{"journal", "--pruefen"}}) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        const CliRun run = cli(arguments);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.errors.startsWith(QStringLiteral("Das Quittungsjournal „%1“ ist beschädigt (keine SQLite-Datenbank).")
+                                              .arg(path("Journal.db"))))
+            << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.contains(QStringLiteral("in einen anderen Ordner verschieben und aufbewahren")));
+        EXPECT_EQ(readFile("Journal.db"), QByteArray("Dies ist keine Datenbank.\n"));
+        EXPECT_EQ(readFile("Settings.ini"), settings);
+        EXPECT_EQ(receiptsOnDisk(), QStringList());
+    }
+    ASSERT_TRUE(QFile::rename(path("Journal.db"), path("Journal-beschaedigt.db")));
+    const CliRun made = cli({"--von", "A", "--brutto", "10", "--pdf"});
+    EXPECT_EQ(made.status, 0) << made.errors.toStdString();
+    EXPECT_EQ(cli({"journal", "--pruefen"}).status, 0);
 }

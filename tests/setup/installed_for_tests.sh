@@ -26,6 +26,7 @@ need_tool dpkg-shlibdeps dpkg-dev
 need_tool file file
 need_tool readelf binutils
 need_tool fc-list fontconfig
+need_tool sqlite3 sqlite3
 # The font and benchmark checks run under Debian's Python, where Debian's modules are.
 /usr/bin/python3 -c 'import fontTools' 2>/dev/null || missing+=("fontTools for /usr/bin/python3 (apt-get install python3-fonttools)")
 /usr/bin/python3 -c 'import reportlab' 2>/dev/null || missing+=("ReportLab for /usr/bin/python3 (apt-get install python3-reportlab)")
