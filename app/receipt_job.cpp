@@ -99,7 +99,8 @@ std::shared_ptr<const report::Report> TemplateStore::get(const ReceiptTemplate& 
     if (kept != m_kept.end())
         m_kept.erase(kept);
     std::shared_ptr<const report::Report> report = read(chosen);
-    m_kept.push_back({chosen.file, chosen.copy, modified, size, report});
+    // Hashed once with the read, for the journal's entries of the receipts made from it.
+    m_kept.push_back({chosen.file, chosen.copy, modified, size, report, fileSha256(chosen.file)});
     return report;
 }
 
@@ -107,16 +108,13 @@ QString TemplateStore::sha256(const QString& file)
 {
     if (file.isEmpty())
         return QString();
-    if (!m_keep)
-        return fileSha256(file);
-    const QFileInfo info(file);
-    const QDateTime modified = info.lastModified();
-    const qint64 size = info.size();
-    std::lock_guard lock(m_mutex);
-    Hashed& hashed = m_hashes[file];
-    if (hashed.sha256.isEmpty() || hashed.modified != modified || hashed.size != size)
-        hashed = {modified, size, fileSha256(file)};
-    return hashed.sha256;
+    if (m_keep) {
+        std::lock_guard lock(m_mutex);
+        const auto kept = std::find_if(m_kept.begin(), m_kept.end(), [&](const Kept& k) { return k.file == file; });
+        if (kept != m_kept.end())
+            return kept->sha256;
+    }
+    return fileSha256(file);
 }
 
 ReceiptJob::ReceiptJob(settings::IniSettings& settings, const QString& programFolder,
@@ -210,7 +208,7 @@ JournalEntry ReceiptJob::journalEntry(const Receipt& receipt)
     entry.vatCents = receipt.grossCents - receipt.netCents;
     entry.vatRate = formatGeneral(receipt.vatRate, 15, u'.');
     entry.outputFormat = receipt.outputFormat;
-    entry.templateFile = receiptTemplate(m_programFolder, m_settings, receipt).file;
+    entry.templateFile = m_chosenTemplate.file;
     entry.templateSha256 = m_templates->sha256(entry.templateFile);
     entry.programVersion = QStringLiteral(QUITTUNG_VERSION);
     entry.origin = m_origin;
@@ -221,36 +219,46 @@ bool ReceiptJob::make(const Receipt& receipt, const ReceiptChoices& choices)
 {
     if (!m_journal || m_output.pending)
         return makeOutputs(receipt, choices, nullptr);
-    JournalEntry entry = journalEntry(receipt);
+    JournalEntry outcome;
     bool delivered = false;
     try {
-        delivered = makeOutputs(receipt, choices, &entry);
+        delivered = makeOutputs(receipt, choices, &outcome);
     } catch (const std::exception& error) {
-        entry.state = JournalEntry::failed;
+        outcome.state = JournalEntry::failed;
         const auto* exception = dynamic_cast<const Exception*>(&error);
-        entry.message = exception ? exception->message() : QString::fromUtf8(error.what());
-        entry.madeAt = QDateTime::currentDateTimeUtc();
+        outcome.message = exception ? exception->message() : QString::fromUtf8(error.what());
         // The error the user sees is the receipt's; the journal's, if any, comes after it.
         try {
-            m_journal->add(entry);
+            enter(receipt, std::move(outcome));
         } catch (const JournalError&) {
         }
         throw;
     }
-    if (!delivered && entry.state == JournalEntry::made) {
-        entry.state = JournalEntry::failed;
-        entry.message = QStringLiteral("Es wurde nichts ausgegeben.");
+    if (!delivered && outcome.state == JournalEntry::made) {
+        outcome.state = JournalEntry::failed;
+        outcome.message = QStringLiteral("Es wurde nichts ausgegeben.");
     }
+    enter(receipt, std::move(outcome));
+    return delivered;
+}
+
+void ReceiptJob::enter(const Receipt& receipt, JournalEntry&& outcome)
+{
+    JournalEntry entry = journalEntry(receipt);
+    entry.state = std::move(outcome.state);
+    entry.message = std::move(outcome.message);
+    entry.files = std::move(outcome.files);
     entry.madeAt = QDateTime::currentDateTimeUtc();
     m_journal->add(entry);
-    return delivered;
 }
 
 // make() without the journal; entry (when given) learns the files published and why a chosen
 // output was not made.
 bool ReceiptJob::makeOutputs(const Receipt& receipt, const ReceiptChoices& choices, JournalEntry* entry)
 {
-    m_template = m_templates->get(receiptTemplate(m_programFolder, m_settings, receipt));
+    m_chosenTemplate = {};
+    m_chosenTemplate = receiptTemplate(m_programFolder, m_settings, receipt);
+    m_template = m_templates->get(m_chosenTemplate);
     m_preparer.setReport(*m_template);
     // The templates' receipt variables come from the receipt while it is made.
     m_preparer.setValueSource([&receipt, this](const QString& name, report::Variant& value) {
@@ -379,7 +387,12 @@ QString proposedReceiptNumber(const QString& programFolder, qint64 counter)
 
 std::shared_ptr<Journal> openReceiptJournal(const QString& programFolder)
 {
-    return Journal::enabled() ? std::shared_ptr<Journal>(Journal::open(programFolder)) : nullptr;
+    if (!Journal::enabled())
+        return nullptr;
+    // An installed program folder is not the user's to write: said as the window says it at start.
+    if (!QFileInfo(programFolder).isWritable())
+        throw JournalError(programFolderReadOnlyMessage(programFolder));
+    return Journal::open(programFolder);
 }
 
 QString storedVatRate(settings::IniSettings& settings, const FormatSettings& formatSettings)

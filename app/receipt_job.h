@@ -14,7 +14,6 @@
 #include <QString>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -109,7 +108,7 @@ public:
     // template without the second receipt page that chosen.copy asks about is an error.
     std::shared_ptr<const report::Report> get(const ReceiptTemplate& chosen);
     // The SHA-256 of a template file, for the journal; empty for the built-in design. A store that
-    // keeps templates hashes a file again only when its time or size changed.
+    // keeps templates gives that of the file as get() last read it.
     QString sha256(const QString& file);
 
 private:
@@ -121,19 +120,14 @@ private:
         QDateTime modified;
         qint64 size = -1;
         std::shared_ptr<const report::Report> report;
+        QString sha256;
     };
     FormatSettings m_formatSettings;
     Clock m_clock;
     Setup m_setup;
     bool m_keep;
-    struct Hashed {
-        QDateTime modified;
-        qint64 size = -1;
-        QString sha256;
-    };
     std::mutex m_mutex;
     std::vector<Kept> m_kept;
-    std::map<QString, Hashed> m_hashes;
 };
 
 // Makes receipts: owns the report (the built-in receipt design until a template is loaded) with
@@ -158,8 +152,8 @@ public:
     // The journal receipts are entered in, and where they are made; none enters nothing.
     void setJournal(std::shared_ptr<Journal> journal, JournalOrigin origin);
     Journal* journal() const { return m_journal.get(); }
-    // The journal's entry of a receipt, without files and time: its fields, its template and
-    // where it is made.
+    // The journal's entry of the receipt make() was last given, without files and time: its
+    // fields, its template and where it is made.
     JournalEntry journalEntry(const Receipt& receipt);
     // Where the templates come from.
     TemplateStore& templates() { return *m_templates; }
@@ -188,6 +182,8 @@ private:
     // Publishes the outputs' files together; the messages of those not published.
     QStringList publish(std::vector<Output>& outputs, std::vector<JournalFile>* recorded);
     bool makeOutputs(const Receipt& receipt, const ReceiptChoices& choices, JournalEntry* entry);
+    // Enters the receipt with what making it gave (files, state, message).
+    void enter(const Receipt& receipt, JournalEntry&& outcome);
 
     settings::IniSettings& m_settings;
     QString m_programFolder;
@@ -195,6 +191,7 @@ private:
     std::shared_ptr<TemplateStore> m_templates;
     // The template of the last receipt, which its prepared pages (and a preview of them) refer to.
     std::shared_ptr<const report::Report> m_template;
+    ReceiptTemplate m_chosenTemplate;
     report::ReportPreparer m_preparer;
     report::PdfExport m_pdf;
     report::JpegExport m_jpeg;
@@ -211,8 +208,10 @@ ReceiptOutput standardReceiptOutput(ReceiptJob& job);
 // once, so a crash never hands out a number twice), fills empty amounts with "0", completes the
 // amounts by the window's rules and makes the receipt. The form's number and amounts are updated
 // in place and handed to formChanged as soon as they change, also when a later step fails.
-// A settings file that cannot be written refuses the press before anything is made, and so does a
-// proposed number another program handed out meanwhile (the form then shows the next free one).
+// A journal that cannot take the receipt refuses the press before a number is taken; a settings
+// file that cannot be written refuses it before anything is made, and so does a proposed number
+// another program handed out meanwhile or the journal holds (the form then shows the next free
+// one). The receipt is entered in the journal as ReceiptJob::make() says.
 // Returns whether anything was delivered.
 bool makeReceiptFromForm(ReceiptJob& job, ReceiptFormState& form, const ReceiptChoices& choices,
     const std::function<void(const ReceiptFormState&)>& formChanged = {});

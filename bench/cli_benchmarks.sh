@@ -10,20 +10,9 @@
 # it fails instead of installing ReportLab, which the test command installs.
 set -euo pipefail
 
-quick=0
-if [[ ${1:-} == --quick ]]; then
-    quick=1
-    shift
-fi
-program=${1:?usage: $0 [--quick] PROGRAM_FOLDER [REPETITIONS] [BATCH_ROWS]}
-if ((quick)); then
-    runs=${2:-3}
-    rows=${3:-20}
-else
-    runs=${2:-50}
-    rows=${3:-1000}
-fi
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/cli_arguments.sh"
+benchmark_arguments 50 1000 3 20 "$@"
 # Debian's interpreter, where Debian's ReportLab is.
 python=/usr/bin/python3
 
@@ -38,14 +27,6 @@ if ! "$python" -c 'import reportlab' 2>/dev/null; then
     "${sudo[@]}" apt-get install -y -qq --no-install-recommends python3-reportlab ||
         { "${sudo[@]}" apt-get update -qq && "${sudo[@]}" apt-get install -y -qq --no-install-recommends python3-reportlab; }
 fi
-
-# A program folder of its own, so the benchmark neither advances the real counter nor fills PDF/.
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/Quittung/Forms"
-cp "$program/quittung-cli" "$work/Quittung/"
-cp "$program"/Forms/*.Dat "$work/Quittung/Forms/"
-printf '[Telvo]\r\nQID=0\r\n' >"$work/Quittung/Settings.ini"
 
 "$python" - "$work" "$here/peers/receipt_reportlab.py" "$runs" "$rows" "$quick" <<'PYTHON'
 import os, statistics, subprocess, sys, time

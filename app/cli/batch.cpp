@@ -271,11 +271,7 @@ public:
         if (!plan.receipt)
             return result;
         m_host.setRow(&result);
-        if (m_job.journal()) {
-            result.entry = m_job.journalEntry(*plan.receipt);
-            if (m_batch)
-                result.entry->batchRow = plan.line;
-        }
+        QString failure;
         try {
             ReceiptOutput& output = m_job.output();
             output.pending = [&result](report::ExportFiles files) {
@@ -301,10 +297,16 @@ public:
             m_job.make(*plan.receipt, choices);
         } catch (const std::exception& error) {
             result.failed = true;
-            result.addError(errorLine(error));
-            if (result.entry) {
+            failure = errorLine(error);
+            result.addError(failure);
+        }
+        if (m_job.journal()) {
+            result.entry = m_job.journalEntry(*plan.receipt);
+            if (m_batch)
+                result.entry->batchRow = plan.line;
+            if (!failure.isEmpty()) {
                 result.entry->state = JournalEntry::failed;
-                result.entry->message = errorLine(error);
+                result.entry->message = failure;
             }
         }
         m_host.setRow(nullptr);

@@ -67,15 +67,23 @@ void printTable(const std::vector<JournalEntry>& entries)
     }
 }
 
+QString receiptsText(int count)
+{
+    return count == 1 ? QStringLiteral("1 Quittung") : QStringLiteral("%1 Quittungen").arg(count);
+}
+
 void printTotals(const JournalTotals& totals)
 {
-    printLine(stdout, QStringLiteral("Summe (%1 Quittungen, je Nummer die zuletzt erstellte):").arg(totals.receipts));
+    printLine(stdout, QStringLiteral("Summe (%1, je Nummer die zuletzt erstellte):").arg(receiptsText(totals.receipts)));
     printLine(stdout, QStringLiteral("  Netto   %1").arg(journalCents(totals.netCents)));
-    for (const auto& [rate, sum] : totals.perRate) {
-        printLine(stdout, QStringLiteral("  MwSt. %1: %2 (Netto %3, Brutto %4, %5 Quittungen)")
+    // The rates from the highest down, as a tax return lists them.
+    std::vector<std::pair<QString, JournalTotals::Rate>> rates(totals.perRate.begin(), totals.perRate.end());
+    std::stable_sort(rates.begin(), rates.end(),
+        [](const auto& a, const auto& b) { return a.first.toDouble() > b.first.toDouble(); });
+    for (const auto& [rate, sum] : rates) {
+        printLine(stdout, QStringLiteral("  MwSt. %1: %2 (Netto %3, Brutto %4, %5)")
                               .arg(rateText(rate), journalCents(sum.vatCents), journalCents(sum.netCents),
-                                  journalCents(sum.grossCents))
-                              .arg(sum.receipts));
+                                  journalCents(sum.grossCents), receiptsText(sum.receipts)));
     }
     printLine(stdout, QStringLiteral("  MwSt.   %1").arg(journalCents(totals.vatCents)));
     printLine(stdout, QStringLiteral("  Brutto  %1").arg(journalCents(totals.grossCents)));

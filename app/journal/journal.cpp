@@ -44,7 +44,6 @@ CREATE TABLE entries (
   hash TEXT NOT NULL
 );
 CREATE INDEX entries_number ON entries(number);
-CREATE INDEX entries_date ON entries(date);
 CREATE TABLE entry_files (
   sequence INTEGER NOT NULL REFERENCES entries(sequence),
   position INTEGER NOT NULL,
@@ -52,7 +51,6 @@ CREATE TABLE entry_files (
   sha256 TEXT NOT NULL,
   PRIMARY KEY (sequence, position)
 ) WITHOUT ROWID;
-CREATE INDEX entry_files_name ON entry_files(name);
 )";
 
 constexpr const char* kEntryColumns = "sequence, state, message, number, place, date, payer, purpose, net_cents, "
@@ -113,8 +111,19 @@ enum class FileState { New, Ours };
 FileState identify(const QString& fileName)
 {
     const QFileInfo info(fileName);
-    if (!info.exists() && !info.isSymLink())
+    // The log of an earlier journal, left behind when its database was moved away, holds its
+    // latest entries: SQLite would delete it on creating a new journal.
+    const auto newJournal = [&] {
+        if (QFileInfo(fileName + QStringLiteral("-wal")).size() > 0)
+            throw JournalError(QStringLiteral("Neben dem Quittungsjournal „%1“ liegt noch „%2-wal“, das Protokoll mit den "
+                                              "letzten Einträgen eines Journals, dessen Datei fehlt. Bitte es zu der "
+                                              "beiseitegelegten Journal-Datei in den anderen Ordner verschieben; danach "
+                                              "beginnt ein neues Journal.")
+                                   .arg(nativeName(fileName), info.fileName()));
         return FileState::New;
+    };
+    if (!info.exists() && !info.isSymLink())
+        return newJournal();
     if (!info.isFile())
         throw foreign(fileName, QStringLiteral("dort steht keine gewöhnliche Datei"));
     QFile file(fileName);
@@ -123,7 +132,7 @@ FileState identify(const QString& fileName)
                                .arg(nativeName(fileName), file.errorString()));
     const qint64 size = file.size();
     if (size == 0)
-        return FileState::New;
+        return newJournal();
     const QByteArray header = file.read(100);
     if (header.size() < 16 || !header.startsWith(QByteArrayLiteral("SQLite format 3\0")))
         throw damaged(fileName, QStringLiteral("keine SQLite-Datenbank"));
@@ -147,13 +156,15 @@ FileState identify(const QString& fileName)
 
 QString text(sqlite3_stmt* statement, int column)
 {
-    const auto* data = static_cast<const char16_t*>(sqlite3_column_text16(statement, column));
-    return data ? QString::fromUtf16(data, sqlite3_column_bytes16(statement, column) / 2) : QString();
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return data ? QString::fromUtf8(data, sqlite3_column_bytes(statement, column)) : QString();
 }
 
+// Bound as UTF-8, which the file stores: SQLite would convert UTF-16 itself, more slowly.
 void bind(sqlite3_stmt* statement, int index, const QString& value)
 {
-    sqlite3_bind_text16(statement, index, value.utf16(), int(value.size() * 2), SQLITE_TRANSIENT);
+    const QByteArray utf8 = value.toUtf8();
+    sqlite3_bind_text(statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
 QString isoDate(const QDate& date)
@@ -345,6 +356,12 @@ std::unique_ptr<Journal> Journal::open(const QString& programFolder)
         }
     }
     journal->verify();
+    // SQLite opens a file it may not write for reading only; its receipts would be made and then
+    // not entered.
+    if (sqlite3_db_readonly(db, "main") == 1)
+        throw JournalError(QStringLiteral("Das Quittungsjournal „%1“ lässt sich nicht schreiben (schreibgeschützt). Ohne "
+                                          "Eintrag im Journal werden keine Quittungen erstellt.")
+                               .arg(nativeName(name)));
     // The window and command-line runs write at once; a commit waits for the log, not for the disk
     // (the entry is durable with the next checkpoint, the database consistent at any moment).
     Query mode;
@@ -352,6 +369,12 @@ std::unique_ptr<Journal> Journal::open(const QString& programFolder)
         || sqlite3_step(mode.statement) != SQLITE_ROW)
         journal->fail("lässt sich nicht auf Write-Ahead-Logging umstellen");
     exec("PRAGMA synchronous = NORMAL", "lässt sich nicht einstellen");
+    // A short run does not wait for the disk when it closes: the log is left for the next program
+    // to read (and for SQLite's automatic checkpoint, every thousand pages), instead of being
+    // copied into the database, synced and deleted at every close.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    int persist = 1;
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
     return journal;
 }
 

@@ -317,7 +317,7 @@ TEST_F(CliWithTools, EveryInputGivesItsMessageStatusFilesAndCounter)
         {"JPEG files without Qt's notes", {"--von", "A", "--brutto", "10", "--datum", "2020-07-03", "--jpg", "out/"}, {},
             0, {}, {"out/42-03.07.2020-A.1.jpg"}, 42},
     };
-    const QStringList fixed = {"Forms", "JPG", "Journal.db", "PDF", "Settings.ini", "kaputt.Dat", "ohne-seite.Dat", "out",
+    const QStringList fixed = {"Forms", "JPG", "Journal.db", "Journal.db-shm", "Journal.db-wal", "PDF", "Settings.ini", "kaputt.Dat", "ohne-seite.Dat", "out",
         "quittung-cli", "rows.csv"};
     writeFile("kaputt.Dat", "Das ist keine Vorlage.\n");
     writeFile("ohne-seite.Dat", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TfrxReport Version=\"4.0\">\n</TfrxReport>\n");
@@ -1180,8 +1180,8 @@ TEST_F(CliWithTools, TheJournalListsTotalsAndExportsCsv)
     const QString listing = march.files.join(u'\n');
     for (const char* expected : {"Summe (4 Quittungen, je Nummer die zuletzt erstellte):", "  Netto   170,00",
              "  MwSt. 19 %: 17,10 (Netto 90,00, Brutto 107,10, 2 Quittungen)",
-             "  MwSt. 7 %: 4,20 (Netto 60,00, Brutto 64,20, 1 Quittungen)",
-             "  MwSt. 0 %: 0,00 (Netto 20,00, Brutto 20,00, 1 Quittungen)", "  MwSt.   21,30", "  Brutto  191,30",
+             "  MwSt. 7 %: 4,20 (Netto 60,00, Brutto 64,20, 1 Quittung)",
+             "  MwSt. 0 %: 0,00 (Netto 20,00, Brutto 20,00, 1 Quittung)", "  MwSt.   21,30", "  Brutto  191,30",
              "erstellt, erneut (vorher Eintrag"})
         EXPECT_TRUE(listing.contains(QString::fromUtf8(expected))) << expected << "\n" << listing.toStdString();
     EXPECT_FALSE(listing.contains(QStringLiteral("Dora")));

@@ -331,6 +331,24 @@ TEST_F(JournalTest, AJournalThatIsNotOursIsNeverWrittenAndRefusedWithWhatToDo)
     }
 }
 
+TEST_F(JournalTest, TheLogOfAJournalMovedAwayWithoutItIsKept)
+{
+    JournalEntry entry = receipt("1", 100, "19", 19);
+    Journal::open(program())->add(entry);
+    const QString log = journalFile() + QStringLiteral("-wal");
+    const QByteArray before = readAll(log);
+    ASSERT_FALSE(before.isEmpty()) << "the entry is in the log";
+    ASSERT_TRUE(QFile::rename(journalFile(), folder.filePath(QStringLiteral("beiseite.db"))));
+    try {
+        (void)Journal::open(program());
+        ADD_FAILURE() << "a new journal was started over the log";
+    } catch (const JournalError& error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("Journal.db-wal"))) << error.message().toStdString();
+    }
+    EXPECT_EQ(readAll(log), before);
+    EXPECT_FALSE(QFile::exists(journalFile()));
+}
+
 TEST_F(JournalTest, AnEmptyFileStartsANewJournal)
 {
     writeAll(journalFile(), QByteArray());
