@@ -99,8 +99,7 @@ std::shared_ptr<const report::Report> TemplateStore::get(const ReceiptTemplate& 
     if (kept != m_kept.end())
         m_kept.erase(kept);
     std::shared_ptr<const report::Report> report = read(chosen);
-    // Hashed once with the read, for the journal's entries of the receipts made from it.
-    m_kept.push_back({chosen.file, chosen.copy, modified, size, report, fileSha256(chosen.file)});
+    m_kept.push_back({chosen.file, chosen.copy, modified, size, report, QString()});
     return report;
 }
 
@@ -108,13 +107,16 @@ QString TemplateStore::sha256(const QString& file)
 {
     if (file.isEmpty())
         return QString();
-    if (m_keep) {
-        std::lock_guard lock(m_mutex);
-        const auto kept = std::find_if(m_kept.begin(), m_kept.end(), [&](const Kept& k) { return k.file == file; });
-        if (kept != m_kept.end())
-            return kept->sha256;
-    }
-    return fileSha256(file);
+    if (!m_keep)
+        return fileSha256(file);
+    std::lock_guard lock(m_mutex);
+    const auto kept = std::find_if(m_kept.begin(), m_kept.end(), [&](const Kept& k) { return k.file == file; });
+    if (kept == m_kept.end())
+        return fileSha256(file);
+    // Hashed at the first receipt that asks, once per read.
+    if (kept->sha256.isEmpty())
+        kept->sha256 = fileSha256(file);
+    return kept->sha256;
 }
 
 ReceiptJob::ReceiptJob(settings::IniSettings& settings, const QString& programFolder,

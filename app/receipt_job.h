@@ -120,6 +120,7 @@ private:
         QDateTime modified;
         qint64 size = -1;
         std::shared_ptr<const report::Report> report;
+        // Of the file as read; empty until the journal asks.
         QString sha256;
     };
     FormatSettings m_formatSettings;

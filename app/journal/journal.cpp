@@ -17,6 +17,12 @@ namespace {
 
 const QString kNoHash = QString(64, u'0');
 
+// How long the write-ahead log grows before a commit copies it into the database (waiting for the
+// disk twice). The first program to open the journal reads the whole log to check it, so a short
+// log keeps a single receipt's start quick; copying it about once in 60 single receipts, or once
+// per 800 rows of a batch, costs little.
+constexpr int kCheckpointPages = 256;
+
 // The schema of version 1; docs/journal-format.md describes every column.
 constexpr const char* kSchema = R"(
 CREATE TABLE entries (
@@ -373,6 +379,7 @@ std::unique_ptr<Journal> Journal::open(const QString& programFolder)
     // to read (and for SQLite's automatic checkpoint, every thousand pages), instead of being
     // copied into the database, synced and deleted at every close.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    exec(QStringLiteral("PRAGMA wal_autocheckpoint = %1").arg(kCheckpointPages).toLatin1().constData(), "lässt sich nicht einstellen");
     int persist = 1;
     sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
     return journal;
