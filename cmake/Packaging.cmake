@@ -16,7 +16,7 @@ set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/PackageComponents.cmake)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 # dpkg-shlibdeps finds the libraries the programs link: Qt, fontconfig, FreeType, HarfBuzz,
-# FriBidi, libjpeg, zlib, SQLite (libsqlite3-0, the journal) and libcrypto (libssl3, SHA-256).
+# FriBidi, libjpeg, zlib and SQLite (libsqlite3-0, the journal).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What dpkg-shlibdeps cannot see: the templates' fonts (Liberation for Arial; DejaVu Sans draws Arabic,
 # Hebrew, Greek, Cyrillic and emoji the templates' fonts lack), and the offscreen platform quittung-cli

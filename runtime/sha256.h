@@ -7,8 +7,10 @@
 
 namespace quittung {
 
-// SHA-256 through OpenSSL's libcrypto, which uses the processor's SHA instructions where it has
-// them: receipts are hashed for the journal as they are written, a batch thousands of them.
+// SHA-256 with the processor's SHA instructions where it has them (Qt 6.4's own SHA-256, which
+// does the work elsewhere, takes about five times as long): receipts are hashed for the journal as
+// they are written, a batch thousands of them. OpenSSL's libcrypto would do as well, but loading
+// it costs every run of the command line about 0.7 ms.
 class Sha256 {
 public:
     Sha256();

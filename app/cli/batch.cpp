@@ -412,8 +412,12 @@ public:
                 const int count = int(std::min<std::size_t>(std::max<std::size_t>(m_rowsWanting, 1), kNumbersTakenTogether));
                 m_next = reserveNumbers(m_settings, count);
                 m_last = m_next + count - 1;
+                // Looked up once for the numbers taken together.
+                m_held.clear();
+                if (m_journal)
+                    m_held = m_journal->heldNumbers(m_next, m_last);
             }
-            if (!m_journal || !m_journal->holdsNumber(QString::number(m_next)))
+            if (!std::binary_search(m_held.begin(), m_held.end(), qint64(m_next)))
                 return m_next;
         }
     }
@@ -438,6 +442,7 @@ private:
     settings::IniSettings m_settings;
     std::size_t m_rowsWanting;
     const Journal* m_journal;
+    std::vector<qint64> m_held;
     int m_next = 1;
     int m_last = 0;
 };
@@ -615,8 +620,15 @@ std::shared_ptr<TemplateStore> batchTemplates()
         [](report::Report& report) { report.engineOptions().setNewSilentMode(report::SilentMode::Rethrow); }, true);
 }
 
+std::future<std::shared_ptr<Journal>> openJournalAside(const QString& programFolder)
+{
+    return std::async(std::launch::async, [programFolder] {
+        return openReceiptJournal(programFolder);
+    });
+}
+
 int runBatch(const Options& options, const Rows& rows, const QString& programFolder,
-    const std::shared_ptr<TemplateStore>& templates)
+    const std::shared_ptr<TemplateStore>& templates, std::future<std::shared_ptr<Journal>> journalOpened)
 {
     const bool batch = !options.csv.isEmpty();
     stopOnSignals();
@@ -628,11 +640,13 @@ int runBatch(const Options& options, const Rows& rows, const QString& programFol
     // A journal that cannot take the receipts refuses the run before any number is taken.
     std::shared_ptr<Journal> journal;
     try {
-        journal = openReceiptJournal(programFolder);
+        journal = journalOpened.get();
     } catch (const JournalError& error) {
         printLine(stderr, error.message());
         return SomeFailed;
     }
+    if (journal && batch)
+        journal->copyLogAtClose();
     const std::size_t count = rows.fields.size();
     FileClaims claims;
     const std::vector<RowPlan> plans = planRows(options, rows, programFolder, batch, *templates, claims);

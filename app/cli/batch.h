@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdio>
+#include <future>
 #include <memory>
 
 namespace quittung::settings {
@@ -14,6 +15,7 @@ class IniSettings;
 }
 
 namespace quittung::app {
+class Journal;
 class TemplateStore;
 }
 
@@ -28,8 +30,15 @@ std::shared_ptr<TemplateStore> batchTemplates();
 // standard error, in row order. Everything a row can be refused for is checked before it takes a
 // number; rows take their numbers in row order as they are made. SIGINT and SIGTERM stop it after
 // the rows in flight. Returns the exit status.
+// The journal is the program folder's as openJournalAside() opens it; a journal that cannot take
+// the receipts refuses the run before any number is taken.
 int runBatch(const Options& options, const Rows& rows, const QString& programFolder,
-    const std::shared_ptr<TemplateStore>& templates);
+    const std::shared_ptr<TemplateStore>& templates, std::future<std::shared_ptr<Journal>> journal);
+
+// Opens the program folder's journal (openReceiptJournal) on a thread of its own, while the run
+// starts Qt and reads its templates: its file and SQLite take a short run about a millisecond to
+// start, which the second core does meanwhile.
+std::future<std::shared_ptr<Journal>> openJournalAside(const QString& programFolder);
 
 // The settings file of the program folder as the command line uses it: every write goes through
 // the lock, since writing the whole store again at the end would put back a counter another run

@@ -17,11 +17,24 @@ namespace {
 
 const QString kNoHash = QString(64, u'0');
 
-// How long the write-ahead log grows before a commit copies it into the database (waiting for the
-// disk twice). The first program to open the journal reads the whole log to check it, so a short
-// log keeps a single receipt's start quick; copying it about once in 60 single receipts, or once
-// per 800 rows of a batch, costs little.
+// How long the write-ahead log grows before a commit copies it into the database and empties it
+// (waiting for the disk). The first program to open the journal reads the log's frames to check
+// them, so a short log keeps a single receipt's start quick; copying it about once in 60 single
+// receipts costs little. A batch copies it seldom, as the copy makes its other threads wait: about
+// once in 6000 rows, and when it closes the journal.
 constexpr int kCheckpointPages = 256;
+constexpr int kBatchCheckpointPages = 2000;
+
+// After a commit: a log that long is copied into the database and emptied. SQLite's own automatic
+// checkpoint only copies it; the log is started anew by the next write of the same connection,
+// and the next program (whose index of the log starts empty) would copy it all again at every
+// commit until then.
+int checkpointLongLog(void* pages, sqlite3* db, const char* name, int frames)
+{
+    if (frames >= *static_cast<const int*>(pages))
+        sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    return SQLITE_OK;
+}
 
 // The schema of version 1; docs/journal-format.md describes every column.
 constexpr const char* kSchema = R"(
@@ -254,7 +267,16 @@ Journal::Journal(sqlite3* db, const QString& fileName)
 Journal::~Journal()
 {
     m_statements.reset();
+    // Emptied, not only copied: the next program to open the journal reads the log's valid frames.
+    if (m_checkpointPages == kBatchCheckpointPages)
+        sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     sqlite3_close(m_db);
+}
+
+void Journal::copyLogAtClose()
+{
+    std::lock_guard lock(m_mutex);
+    m_checkpointPages = kBatchCheckpointPages;
 }
 
 QString Journal::fileName(const QString& programFolder)
@@ -379,7 +401,8 @@ std::unique_ptr<Journal> Journal::open(const QString& programFolder)
     // to read (and for SQLite's automatic checkpoint, every thousand pages), instead of being
     // copied into the database, synced and deleted at every close.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    exec(QStringLiteral("PRAGMA wal_autocheckpoint = %1").arg(kCheckpointPages).toLatin1().constData(), "lässt sich nicht einstellen");
+    journal->m_checkpointPages = kCheckpointPages;
+    sqlite3_wal_hook(db, checkpointLongLog, &journal->m_checkpointPages);
     int persist = 1;
     sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
     return journal;
@@ -572,6 +595,16 @@ qint64 Journal::nextFreeNumber(qint64 after) const
     while (holdsNumberLocked(QString::number(number)))
         ++number;
     return number;
+}
+
+std::vector<qint64> Journal::heldNumbers(qint64 first, qint64 last) const
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<qint64> held;
+    for (qint64 number = first; number <= last; ++number)
+        if (holdsNumberLocked(QString::number(number)))
+            held.push_back(number);
+    return held;
 }
 
 qint64 Journal::firstNumber() const

@@ -131,6 +131,12 @@ public:
     bool holdsNumber(const QString& number) const;
     // The smallest number above after that no entry holds.
     qint64 nextFreeNumber(qint64 after) const;
+    // The numbers from first to last that entries hold, in one look (a batch asks once for the
+    // numbers it takes from the counter together).
+    std::vector<qint64> heldNumbers(qint64 first, qint64 last) const;
+    // For a batch: the write-ahead log is copied into the database seldom by the commits of its
+    // groups, which makes the batch's other threads wait, and then when the journal is closed.
+    void copyLogAtClose();
     // The smallest number an entry holds (numbers that are whole numbers only); 0 when none.
     qint64 firstNumber() const;
 
@@ -158,6 +164,8 @@ private:
 
     sqlite3* m_db = nullptr;
     QString m_fileName;
+    // The length of the write-ahead log, in pages, at which a commit copies it into the database.
+    int m_checkpointPages = 0;
     std::unique_ptr<Statements> m_statements;
     // Rows of a batch are written from several threads.
     mutable std::recursive_mutex m_mutex;

@@ -22,9 +22,8 @@ done < <(expected_paths ./opt/quittung ./usr/share)
 dpkg-deb --extract "${debs[0]}" "$work/root"
 check_menu_entry "$work/root/usr/share/applications/quittung.desktop" /opt/quittung/Quittung
 dpkg-deb --field "${debs[0]}" Depends | grep -q libqt6widgets6 || fail "the .deb does not depend on Qt"
-# The receipt journal: SQLite, and libcrypto for its hashes.
+# The receipt journal.
 dpkg-deb --field "${debs[0]}" Depends | grep -q libsqlite3-0 || fail "the .deb does not depend on SQLite"
-dpkg-deb --field "${debs[0]}" Depends | grep -q libssl3 || fail "the .deb does not depend on libcrypto (libssl3)"
 # Names in every script: DejaVu Sans draws Arabic and Hebrew, a CJK font is recommended.
 dpkg-deb --field "${debs[0]}" Depends | grep -q fonts-dejavu-core || fail "the .deb does not depend on a font with Arabic and Hebrew"
 dpkg-deb --field "${debs[0]}" Recommends | grep -q fonts-wqy-microhei || fail "the .deb does not recommend a CJK font"

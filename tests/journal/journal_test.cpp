@@ -197,6 +197,7 @@ TEST_F(JournalTest, NumbersHeldAreSkippedByTheNextFreeNumber)
     } cases[] = {{0, 1}, {3, 4}, {4, 7}, {5, 7}, {6, 7}, {7, 9}, {8, 9}};
     for (const auto& c : cases)
         EXPECT_EQ(journal->nextFreeNumber(c.after), c.next) << c.after;
+    EXPECT_EQ(journal->heldNumbers(4, 9), (std::vector<qint64>{5, 6, 8}));
     EXPECT_EQ(journal->firstNumber(), 5);
 }
 
