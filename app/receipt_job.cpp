@@ -220,43 +220,58 @@ JournalEntry ReceiptJob::journalEntry(const Receipt& receipt)
 bool ReceiptJob::make(const Receipt& receipt, const ReceiptChoices& choices)
 {
     if (!m_journal || m_output.pending)
-        return makeOutputs(receipt, choices, nullptr);
+        return makeOutputs(receipt, choices, nullptr, {});
     JournalEntry outcome;
+    bool entered = false;
+    // A receipt with files is entered as soon as they have their names, before a modal preview or
+    // a print dialog waits for the user; one without files once it was shown or printed.
+    const auto enterFiles = [&] {
+        if (outcome.files.empty() && outcome.state == JournalEntry::made)
+            return;
+        enter(receipt, outcome);
+        entered = true;
+    };
     bool delivered = false;
     try {
-        delivered = makeOutputs(receipt, choices, &outcome);
+        delivered = makeOutputs(receipt, choices, &outcome, enterFiles);
     } catch (const std::exception& error) {
-        outcome.state = JournalEntry::failed;
-        const auto* exception = dynamic_cast<const Exception*>(&error);
-        outcome.message = exception ? exception->message() : QString::fromUtf8(error.what());
-        // The error the user sees is the receipt's; the journal's, if any, comes after it.
-        try {
-            enter(receipt, std::move(outcome));
-        } catch (const JournalError&) {
+        if (!entered) {
+            outcome.state = JournalEntry::failed;
+            const auto* exception = dynamic_cast<const Exception*>(&error);
+            outcome.message = exception ? exception->message() : QString::fromUtf8(error.what());
+            // The error the user sees is the receipt's; the journal's, if any, comes after it.
+            try {
+                enter(receipt, outcome);
+            } catch (const JournalError&) {
+            }
         }
         throw;
     }
+    if (entered)
+        return delivered;
     if (!delivered && outcome.state == JournalEntry::made) {
         outcome.state = JournalEntry::failed;
         outcome.message = QStringLiteral("Es wurde nichts ausgegeben.");
     }
-    enter(receipt, std::move(outcome));
+    enter(receipt, outcome);
     return delivered;
 }
 
-void ReceiptJob::enter(const Receipt& receipt, JournalEntry&& outcome)
+void ReceiptJob::enter(const Receipt& receipt, const JournalEntry& outcome)
 {
     JournalEntry entry = journalEntry(receipt);
-    entry.state = std::move(outcome.state);
-    entry.message = std::move(outcome.message);
-    entry.files = std::move(outcome.files);
+    entry.state = outcome.state;
+    entry.message = outcome.message;
+    entry.files = outcome.files;
     entry.madeAt = QDateTime::currentDateTimeUtc();
     m_journal->add(entry);
 }
 
 // make() without the journal; entry (when given) learns the files published and why a chosen
-// output was not made.
-bool ReceiptJob::makeOutputs(const Receipt& receipt, const ReceiptChoices& choices, JournalEntry* entry)
+// output was not made, and filesDone is called once the files are published, before the preview
+// or the printout.
+bool ReceiptJob::makeOutputs(
+    const Receipt& receipt, const ReceiptChoices& choices, JournalEntry* entry, const std::function<void()>& filesDone)
 {
     m_chosenTemplate = {};
     m_chosenTemplate = receiptTemplate(m_programFolder, m_settings, receipt);
@@ -293,6 +308,8 @@ bool ReceiptJob::makeOutputs(const Receipt& receipt, const ReceiptChoices& choic
         entry->state = JournalEntry::failed;
         entry->message = failures.join(u' ');
     }
+    if (filesDone)
+        filesDone();
     if (!shows)
         return delivered;
     if (choices.preview) {

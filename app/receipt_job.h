@@ -182,9 +182,10 @@ private:
     bool exportTo(report::ExportFilter& filter, const QString& kind, const Receipt& receipt, std::vector<Output>& outputs);
     // Publishes the outputs' files together; the messages of those not published.
     QStringList publish(std::vector<Output>& outputs, std::vector<JournalFile>* recorded);
-    bool makeOutputs(const Receipt& receipt, const ReceiptChoices& choices, JournalEntry* entry);
+    bool makeOutputs(const Receipt& receipt, const ReceiptChoices& choices, JournalEntry* entry,
+        const std::function<void()>& filesDone);
     // Enters the receipt with what making it gave (files, state, message).
-    void enter(const Receipt& receipt, JournalEntry&& outcome);
+    void enter(const Receipt& receipt, const JournalEntry& outcome);
 
     settings::IniSettings& m_settings;
     QString m_programFolder;

@@ -500,8 +500,17 @@ TEST_F(ReceiptCommandTest, AMissingOutputFolderIsMadeAgain)
 // meanwhile by the command line is not made again.
 TEST_F(ReceiptCommandTest, EveryPressIsEnteredInTheJournalAndTheProposalPassesNumbersItHolds)
 {
+    // A receipt with files is entered before the preview waits for the user.
+    const auto shown = window->receiptJob().output().preview;
+    std::size_t entriesAtPreview = 0;
+    window->receiptJob().output().preview = [&](ReportPreparer& preparer, const Receipt& receipt) {
+        entriesAtPreview = Journal::openForReading(folder.path())->entries().size();
+        shown(preparer, receipt);
+    };
     choose(true, true, true, false);
     press();
+    EXPECT_EQ(entriesAtPreview, 1u);
+    window->receiptJob().output().preview = shown;
     // Typed: the counter goes to 14, then back to 12; the next proposals pass 14.
     for (const char* typed : {"14", "12"}) {
         window->numberEdit->setText(QString::fromLatin1(typed));
