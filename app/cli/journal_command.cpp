@@ -95,16 +95,22 @@ int check(const Journal* journal, const QString& programFolder)
     for (const QString& finding : found.findings)
         printLine(stdout, finding);
     if (!found.findings.isEmpty()) {
-        printLine(stdout, QStringLiteral("Das Journal stimmt nicht: %1 Abweichungen.").arg(found.findings.size()));
+        printLine(stdout, QStringLiteral("Das Journal stimmt nicht: %1 %2.")
+                              .arg(found.findings.size())
+                              .arg(found.findings.size() == 1 ? QStringLiteral("Abweichung") : QStringLiteral("Abweichungen")));
         return SomeFailed;
     }
-    QString numbers = found.firstNumber > 0 && found.firstNumber <= found.counter
-        ? QStringLiteral("Nummern %1 bis %2 vollständig").arg(found.firstNumber).arg(found.counter)
-        : QStringLiteral("Zähler bei %1").arg(found.counter);
-    printLine(stdout, QStringLiteral("Alles in Ordnung: %1 Einträge mit unveränderter Kette, %2 Dateien unverändert, %3.")
-                          .arg(found.entries)
-                          .arg(found.files)
-                          .arg(numbers));
+    const auto counted = [](qsizetype count, const char* one, const char* many) {
+        return QStringLiteral("%1 %2").arg(count).arg(QString::fromUtf8(count == 1 ? one : many));
+    };
+    QString numbers = QStringLiteral("Zähler bei %1").arg(found.counter);
+    if (found.firstNumber > 0 && found.firstNumber < found.counter)
+        numbers = QStringLiteral("Nummern %1 bis %2 vollständig").arg(found.firstNumber).arg(found.counter);
+    else if (found.firstNumber > 0 && found.firstNumber == found.counter)
+        numbers = QStringLiteral("Nummer %1 vollständig").arg(found.counter);
+    printLine(stdout, QStringLiteral("Alles in Ordnung: %1 mit unveränderter Kette, %2 unverändert, %3.")
+                          .arg(counted(found.entries, "Eintrag", "Einträge"), counted(found.files, "Datei", "Dateien"),
+                              numbers));
     return AllMade;
 }
 

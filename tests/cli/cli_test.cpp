@@ -1155,7 +1155,9 @@ TEST_F(CliWithTools, TheCheckFindsChangedEntriesAndChangedOrMissingFiles)
         const CliRun check = cli({"journal", "--pruefen"});
         EXPECT_EQ(check.status, 1);
         QStringList expected = c.expected;
-        expected << QStringLiteral("Das Journal stimmt nicht: %1 Abweichungen.").arg(c.expected.size());
+        expected << QStringLiteral("Das Journal stimmt nicht: %1 %2.")
+                        .arg(c.expected.size())
+                        .arg(c.expected.size() == 1 ? QStringLiteral("Abweichung") : QStringLiteral("Abweichungen"));
         EXPECT_EQ(check.files, expected) << check.files.join(u'\n').toStdString();
         c.undo();
     }
