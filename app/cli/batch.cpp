@@ -620,15 +620,36 @@ std::shared_ptr<TemplateStore> batchTemplates()
         [](report::Report& report) { report.engineOptions().setNewSilentMode(report::SilentMode::Rethrow); }, true);
 }
 
-std::future<std::shared_ptr<Journal>> openJournalAside(const QString& programFolder)
+JournalOpening::JournalOpening(const QString& programFolder)
+    // Qt takes the first thread it sees for its main thread: this one, before the journal's.
+    : m_mainThread(QThread::currentThread())
+    , m_thread([this, programFolder] {
+          try {
+              m_journal = openReceiptJournal(programFolder);
+          } catch (...) {
+              m_error = std::current_exception();
+          }
+      })
 {
-    return std::async(std::launch::async, [programFolder] {
-        return openReceiptJournal(programFolder);
-    });
+}
+
+JournalOpening::~JournalOpening()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+std::shared_ptr<Journal> JournalOpening::get()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+    if (m_error)
+        std::rethrow_exception(m_error);
+    return m_journal;
 }
 
 int runBatch(const Options& options, const Rows& rows, const QString& programFolder,
-    const std::shared_ptr<TemplateStore>& templates, std::future<std::shared_ptr<Journal>> journalOpened)
+    const std::shared_ptr<TemplateStore>& templates, JournalOpening& journalOpened)
 {
     const bool batch = !options.csv.isEmpty();
     stopOnSignals();

@@ -4,11 +4,13 @@
 #include "app/cli/rows.h"
 
 #include <QByteArray>
+#include <QThread>
 #include <QString>
 
 #include <cstdio>
-#include <future>
+#include <exception>
 #include <memory>
+#include <thread>
 
 namespace quittung::settings {
 class IniSettings;
@@ -30,15 +32,31 @@ std::shared_ptr<TemplateStore> batchTemplates();
 // standard error, in row order. Everything a row can be refused for is checked before it takes a
 // number; rows take their numbers in row order as they are made. SIGINT and SIGTERM stop it after
 // the rows in flight. Returns the exit status.
-// The journal is the program folder's as openJournalAside() opens it; a journal that cannot take
-// the receipts refuses the run before any number is taken.
-int runBatch(const Options& options, const Rows& rows, const QString& programFolder,
-    const std::shared_ptr<TemplateStore>& templates, std::future<std::shared_ptr<Journal>> journal);
-
-// Opens the program folder's journal (openReceiptJournal) on a thread of its own, while the run
+// The program folder's journal (openReceiptJournal), opened on a thread of its own while the run
 // starts Qt and reads its templates: its file and SQLite take a short run about a millisecond to
 // start, which the second core does meanwhile.
-std::future<std::shared_ptr<Journal>> openJournalAside(const QString& programFolder);
+class JournalOpening {
+public:
+    explicit JournalOpening(const QString& programFolder);
+    JournalOpening(const JournalOpening&) = delete;
+    JournalOpening& operator=(const JournalOpening&) = delete;
+    ~JournalOpening();
+
+    // The journal, none when it is switched off; throws JournalError for one that cannot take
+    // receipts. Waits for the thread to end (Qt's data of the thread included).
+    std::shared_ptr<Journal> get();
+
+private:
+    // Constructed before the thread starts, which fills in the journal or the error.
+    QThread* m_mainThread;
+    std::shared_ptr<Journal> m_journal;
+    std::exception_ptr m_error;
+    std::thread m_thread;
+};
+
+// A journal that cannot take the receipts refuses the run before any number is taken.
+int runBatch(const Options& options, const Rows& rows, const QString& programFolder,
+    const std::shared_ptr<TemplateStore>& templates, JournalOpening& journal);
 
 // The settings file of the program folder as the command line uses it: every write goes through
 // the lock, since writing the whole store again at the end would put back a counter another run

@@ -115,7 +115,7 @@ int main(int argc, char* argv[])
         printLine(stderr, QStringLiteral("%1: %2").arg(QFile::decodeName(twin), QString::fromLocal8Bit(std::strerror(errno))));
         return SomeFailed;
     }
-    std::future<std::shared_ptr<Journal>> journal = openJournalAside(programFolder);
+    JournalOpening journal(programFolder);
     Rows rows;
     try {
         rows = readRows(options);
@@ -147,5 +147,5 @@ int main(int argc, char* argv[])
         application = std::make_unique<QGuiApplication>(argc, argv);
     else
         application = std::make_unique<QCoreApplication>(argc, argv);
-    return runBatch(options, rows, programFolder, templates, std::move(journal));
+    return runBatch(options, rows, programFolder, templates, journal);
 }

@@ -9,7 +9,13 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace quittung::app {
 
@@ -145,14 +151,24 @@ FileState identify(const QString& fileName)
         return newJournal();
     if (!info.isFile())
         throw foreign(fileName, QStringLiteral("dort steht keine gewöhnliche Datei"));
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw JournalError(QStringLiteral("Das Quittungsjournal „%1“ lässt sich nicht lesen: %2")
-                               .arg(nativeName(fileName), file.errorString()));
-    const qint64 size = file.size();
+    // Read without a QFile: the command line opens the journal on a thread of its own, which must
+    // not become one of Qt's (the first thread Qt sees would be taken for its main thread).
+    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC);
+    struct stat status {};
+    if (fd < 0 || ::fstat(fd, &status) != 0) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        if (fd >= 0)
+            ::close(fd);
+        throw JournalError(
+            QStringLiteral("Das Quittungsjournal „%1“ lässt sich nicht lesen: %2").arg(nativeName(fileName), reason));
+    }
+    const qint64 size = status.st_size;
+    QByteArray header(100, '\0');
+    const ssize_t read = size > 0 ? ::pread(fd, header.data(), 100, 0) : 0;
+    ::close(fd);
     if (size == 0)
         return newJournal();
-    const QByteArray header = file.read(100);
+    header.truncate(read > 0 ? qsizetype(read) : 0);
     if (header.size() < 16 || !header.startsWith(QByteArrayLiteral("SQLite format 3\0")))
         throw damaged(fileName, QStringLiteral("keine SQLite-Datenbank"));
     if (header.size() < 100)
