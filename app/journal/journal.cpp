@@ -129,7 +129,9 @@ quint32 bigEndian(const QByteArray& bytes, int at, int size)
     return value;
 }
 
-enum class FileState { New, Ours };
+// Ours: a journal of this program; InWal: one already in write-ahead-log mode (header bytes 18
+// and 19).
+enum class FileState { New, Ours, OursInWal };
 
 // Looks at the file's first bytes before SQLite opens it: what is not an SQLite database of ours
 // is refused here, so nothing of SQLite's (a rollback, a checkpoint) ever touches it.
@@ -186,7 +188,7 @@ FileState identify(const QString& fileName)
     const int version = int(bigEndian(header, 60, 4));
     if (version > Journal::kSchemaVersion)
         throw newer(fileName, version);
-    return FileState::Ours;
+    return header[18] == 2 && header[19] == 2 ? FileState::OursInWal : FileState::Ours;
 }
 
 QString text(sqlite3_stmt* statement, int column)
@@ -356,16 +358,22 @@ qint64 integerOf(sqlite3* db, const char* sql, const std::function<void(const ch
 // version and our tables; and the end of the chain, where the next entry goes, readable.
 void Journal::verify() const
 {
-    const auto integer = [this](const char* sql) {
-        return integerOf(m_db, sql, [this](const char* what) { fail(what); });
-    };
-    if (integer("PRAGMA application_id") != kApplicationId)
+    // One statement, as each costs a short run its parsing.
+    Query query;
+    if (sqlite3_prepare_v2(m_db,
+            "SELECT application_id, user_version, (SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
+            "('entries', 'entry_files')) FROM pragma_application_id(), pragma_user_version()",
+            -1, &query.statement, nullptr)
+            != SQLITE_OK
+        || sqlite3_step(query.statement) != SQLITE_ROW)
+        fail("lässt sich nicht lesen");
+    if (sqlite3_column_int64(query.statement, 0) != kApplicationId)
         throw foreign(m_fileName, QStringLiteral("eine SQLite-Datenbank eines anderen Programms"));
-    if (const qint64 version = integer("PRAGMA user_version"); version > kSchemaVersion)
+    if (const qint64 version = sqlite3_column_int64(query.statement, 1); version > kSchemaVersion)
         throw newer(m_fileName, int(version));
-    if (integer("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('entries', 'entry_files')") != 2)
+    if (sqlite3_column_int64(query.statement, 2) != 2)
         throw foreign(m_fileName, QStringLiteral("ohne die Tabellen des Journals"));
-    integer("SELECT max(sequence) FROM entries");
+    integerOf(m_db, "SELECT max(sequence) FROM entries", [this](const char* what) { fail(what); });
 }
 
 std::unique_ptr<Journal> Journal::open(const QString& programFolder)
@@ -408,10 +416,12 @@ std::unique_ptr<Journal> Journal::open(const QString& programFolder)
                                .arg(nativeName(name)));
     // The window and command-line runs write at once; a commit waits for the log, not for the disk
     // (the entry is durable with the next checkpoint, the database consistent at any moment).
-    Query mode;
-    if (sqlite3_prepare_v2(db, "PRAGMA journal_mode = WAL", -1, &mode.statement, nullptr) != SQLITE_OK
-        || sqlite3_step(mode.statement) != SQLITE_ROW)
-        journal->fail("lässt sich nicht auf Write-Ahead-Logging umstellen");
+    if (state != FileState::OursInWal) {
+        Query mode;
+        if (sqlite3_prepare_v2(db, "PRAGMA journal_mode = WAL", -1, &mode.statement, nullptr) != SQLITE_OK
+            || sqlite3_step(mode.statement) != SQLITE_ROW)
+            journal->fail("lässt sich nicht auf Write-Ahead-Logging umstellen");
+    }
     exec("PRAGMA synchronous = NORMAL", "lässt sich nicht einstellen");
     // A short run does not wait for the disk when it closes: the log is left for the next program
     // to read (and for SQLite's automatic checkpoint, every thousand pages), instead of being
