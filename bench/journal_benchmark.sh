@@ -57,11 +57,13 @@ def batch(journal):
 # The first receipt creates the journal; that is not what every receipt costs.
 run(receipt, True)
 times = {(kind, journal): [] for kind in ("one", "batch") for journal in (True, False)}
-# Taken in turns, so both see the same machine.
-for _ in range(runs):
-    for journal in (True, False):
+# Taken in turns, so both see the same machine, and each first every other time: the run after a
+# batch finds the processor's caches cold.
+for repetition in range(runs):
+    order = (True, False) if repetition % 2 == 0 else (False, True)
+    for journal in order:
         times[("one", journal)].append(run(receipt, journal))
-    for journal in (True, False):
+    for journal in order:
         times[("batch", journal)].append(batch(journal))
 
 
