@@ -162,6 +162,8 @@ bool ReceiptJob::exportTo(report::ExportFilter& filter, const QString& kind, con
         return false;
     }
     report::ExportFiles files;
+    // The journal records each file's hash, taken as it is written.
+    files.setHashing(m_journal != nullptr);
     if (!report::exportReport(m_preparer, filter, fileName, &files) || files.isEmpty())
         return false;
     outputs.push_back({&filter, std::move(files)});

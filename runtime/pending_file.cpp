@@ -115,10 +115,25 @@ bool PendingFile::finishWriting()
     return m_error.isEmpty();
 }
 
+qint64 PendingFile::HashingFile::writeData(const char* data, qint64 size)
+{
+    const qint64 written = QFile::writeData(data, size);
+    if (hash && written > 0)
+        hash->add(data, written);
+    return written;
+}
+
+void PendingFile::hashWhileWriting()
+{
+    m_file.hash = std::make_unique<Sha256>();
+}
+
 QString PendingFile::contentSha256()
 {
     if (!finishWriting())
         return QString();
+    if (m_file.hash)
+        return m_file.hash->hex();
     // Opened for reading too, so the content can be read back without a name.
     Sha256 hash;
     char buffer[65536];

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/sha256.h"
+
 #include <QFile>
 #include <QString>
 
@@ -31,8 +33,12 @@ public:
     // Why open() or publishing failed, as the system says it.
     const QString& errorString() const { return m_error; }
     bool published() const { return m_published; }
-    // The SHA-256 of what was written so far (64 lower-case hex digits), read back from the file,
-    // whose pages are still in memory; empty with errorString() when it cannot be read.
+    // Hashes the content as it is written (before the first write): contentSha256() then needs
+    // not read it back.
+    void hashWhileWriting();
+    // The SHA-256 of what was written (64 lower-case hex digits), asked once: hashed while writing, or
+    // read back from the file, whose pages are still in memory; empty with errorString() when it
+    // cannot be read.
     QString contentSha256();
 
     // Flushes the files' content and makes it durable (one flush for each file system the files
@@ -46,8 +52,17 @@ private:
     bool giveName();
     void fail(const QString& reason);
 
+    // A file that can hash what goes to it. The exports write straight on, never seeking back.
+    class HashingFile : public QFile {
+    public:
+        std::unique_ptr<Sha256> hash;
+
+    protected:
+        qint64 writeData(const char* data, qint64 size) override;
+    };
+
     QString m_fileName;
-    QFile m_file;
+    HashingFile m_file;
     // Where O_TMPFILE is not available: the temporary name the content is written under.
     QString m_temporaryName;
     QString m_error;

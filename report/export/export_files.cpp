@@ -14,6 +14,8 @@ QIODevice& ExportFiles::open(const QString& fileName)
     auto file = std::make_unique<PendingFile>(fileName);
     if (!file->open())
         throw Exception(formatMessage(msg::SFCreateErrorEx, {fileName, file->errorString()}));
+    if (m_hashing)
+        file->hashWhileWriting();
     m_files.push_back(std::move(file));
     return m_files.back()->device();
 }

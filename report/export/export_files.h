@@ -24,6 +24,8 @@ public:
     ExportFiles& operator=(ExportFiles&&) = default;
     ~ExportFiles();
 
+    // Whether the files are hashed as they are written (see PendingFile::hashWhileWriting).
+    void setHashing(bool hashing) { m_hashing = hashing; }
     // Opens a file of the export under its final name; throws the message of a file that cannot be
     // created when it cannot.
     QIODevice& open(const QString& fileName);
@@ -42,6 +44,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<PendingFile>> m_files;
+    bool m_hashing = false;
 };
 
 } // namespace quittung::report
