@@ -1,6 +1,7 @@
 #include "app/receipt_window.h"
 
 #include "app/error_handler.h"
+#include "app/journal_window.h"
 #include "app/template_check.h"
 #include "runtime/number_format.h"
 #include "runtime/exception.h"
@@ -153,6 +154,9 @@ ReceiptWindow::ReceiptWindow(
         caption->adjustSize();
     for (QCheckBox* box : findChildren<QCheckBox*>())
         box->resize(std::max(box->width(), box->sizeHint().width()), box->height());
+    // The journal's button sits in the free row above the date, ending where the date ends.
+    const int journalWidth = std::max(72, journalButton->sizeHint().width());
+    journalButton->setGeometry(dateEdit->geometry().right() + 1 - journalWidth, 12, journalWidth, 21);
     setTabOrder();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -165,6 +169,16 @@ ReceiptWindow::ReceiptWindow(
     m_job->output() = standardReceiptOutput(*m_job);
 
     connect(createButton, &QPushButton::clicked, this, [this] { guarded([this] { createReceipt(); }); });
+    connect(journalButton, &QPushButton::clicked, this, [this] { guarded([this] { showJournal(); }); });
+}
+
+void ReceiptWindow::showJournal()
+{
+    if (!m_journalWindow)
+        m_journalWindow = new JournalWindow(*m_job, m_clock, this);
+    m_journalWindow->show();
+    m_journalWindow->raise();
+    m_journalWindow->activateWindow();
 }
 
 void ReceiptWindow::createReceipt()
@@ -326,6 +340,9 @@ void ReceiptWindow::createControls()
     dateEdit->setCalendarPopup(true);
     dateEdit->setDisplayFormat(m_formatSettings.shortDateFormat);
     dateEdit->setDate(kDesignDate);
+    journalButton = new QPushButton(QStringLiteral("&Journal…"), receiptGroup);
+    journalButton->setFocusPolicy(Qt::NoFocus);
+    journalButton->setToolTip(QStringLiteral("Die erstellten Quittungen ansehen, wieder anzeigen und als CSV exportieren"));
 
     dataGroup = groupBox(this, QStringLiteral("Quittungsdaten"), 8, 87, 337, 202);
     payerLabel = label(dataGroup, QStringLiteral("Von"), 16, 16);
@@ -368,7 +385,8 @@ void ReceiptWindow::createControls()
         {vatRateLabel, "Label5"}, {grossLabel, "Label7"}, {payerEdit, "von"}, {purposeEdit, "fuer"},
         {grossEdit, "brutto"}, {netEdit, "netto"}, {vatRateEdit, "MwSt"}, {outputGroup, "GroupBox3"},
         {formatLabel, "Label8"}, {createButton, "Button1"}, {pdfCheck, "ExPDF"}, {jpegCheck, "ExJPG"},
-        {previewCheck, "Vorschau"}, {directPrintCheck, "direct"}, {formatBox, "Ausgabeformat"}};
+        {previewCheck, "Vorschau"}, {directPrintCheck, "direct"}, {formatBox, "Ausgabeformat"},
+        {journalButton, "Journal"}};
     for (const auto& [control, name] : designNames)
         control->setObjectName(QString::fromLatin1(name));
 }

@@ -24,6 +24,8 @@ class IniSettings;
 
 namespace quittung::app {
 
+class JournalWindow;
+
 // The output format box: an editable text with a drop-down list. Its item index is -1 when no
 // item is selected: after the user typed a text that names no item, or after an index outside the
 // items was set (the text then stays; -1 also empties it).
@@ -61,6 +63,11 @@ public:
     // Where receipts are shown or printed; the preview window and the system's printers unless
     // replaced.
     void setReceiptOutput(ReceiptOutput output) { m_job->output() = std::move(output); }
+
+    // Opens the receipt journal's window, or brings it to the front when it is open.
+    void showJournal();
+    // The journal's window once it was opened; it lives as long as this window.
+    JournalWindow* journalWindow() const { return m_journalWindow; }
 
     // The window's contents as the receipt job takes them.
     ReceiptFormState receiptFormState() const;
@@ -102,6 +109,8 @@ public:
     QCheckBox* previewCheck = nullptr;
     QCheckBox* directPrintCheck = nullptr;
     OutputFormatBox* formatBox = nullptr;
+    // Not part of the design's tab order: Alt+J reaches it.
+    QPushButton* journalButton = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -128,6 +137,7 @@ private:
     QString m_reservedNumber;
     // While a receipt is being made.
     bool m_receiptRunning = false;
+    JournalWindow* m_journalWindow = nullptr;
 };
 
 } // namespace quittung::app

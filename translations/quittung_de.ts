@@ -173,6 +173,146 @@
     </message>
 </context>
 <context>
+    <name>JournalTableModel</name>
+    <message>
+        <source>Number</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Payer</source>
+        <translation>Zahler</translation>
+    </message>
+    <message>
+        <source>Purpose</source>
+        <translation>Zweck</translation>
+    </message>
+    <message>
+        <source>Net</source>
+        <translation>Netto</translation>
+    </message>
+    <message>
+        <source>VAT rate</source>
+        <translation>MwSt-Satz</translation>
+    </message>
+    <message>
+        <source>VAT</source>
+        <translation>MwSt</translation>
+    </message>
+    <message>
+        <source>Gross</source>
+        <translation>Brutto</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Issued again: replaces the earlier receipt of this number.</source>
+        <translation>Erneut ausgestellt: ersetzt die frühere Quittung dieser Nummer.</translation>
+    </message>
+</context>
+<context>
+    <name>JournalWindow</name>
+    <message>
+        <source>Export the journal</source>
+        <translation>Journal exportieren</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>CSV-Dateien (*.csv)</translation>
+    </message>
+    <message>
+        <source>Receipt journal</source>
+        <translation>Quittungsjournal</translation>
+    </message>
+    <message>
+        <source>&amp;From:</source>
+        <translation>&amp;Von:</translation>
+    </message>
+    <message>
+        <source>&amp;To:</source>
+        <translation>&amp;Bis:</translation>
+    </message>
+    <message>
+        <source>&amp;Search:</source>
+        <translation>&amp;Suchen:</translation>
+    </message>
+    <message>
+        <source>Number, payer, purpose or place</source>
+        <translation>Nummer, Zahler, Zweck oder Ort</translation>
+    </message>
+    <message>
+        <source>&amp;Refresh</source>
+        <translation>&amp;Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Open &amp;PDF</source>
+        <translation>&amp;PDF öffnen</translation>
+    </message>
+    <message>
+        <source>Show &amp;again</source>
+        <translation>&amp;Erneut anzeigen</translation>
+    </message>
+    <message>
+        <source>Export as &amp;CSV…</source>
+        <translation>Als &amp;CSV exportieren…</translation>
+    </message>
+    <message>
+        <source>No receipt has been recorded yet. Every receipt made from now on is entered in the journal %1.</source>
+        <translation>Noch keine Quittung im Journal. Jede Quittung, die ab jetzt erstellt wird, wird in %1 eingetragen.</translation>
+    </message>
+    <message>
+        <source>Net %1</source>
+        <translation>Netto %1</translation>
+    </message>
+    <message>
+        <source>VAT %1: %2</source>
+        <translation>MwSt %1: %2</translation>
+    </message>
+    <message>
+        <source>VAT in all %1</source>
+        <translation>MwSt gesamt %1</translation>
+    </message>
+    <message>
+        <source>Gross %1</source>
+        <translation>Brutto %1</translation>
+    </message>
+    <message>
+        <source>Total of the receipts made (%1): %2</source>
+        <translation>Summe der erstellten Quittungen (%1): %2</translation>
+    </message>
+    <message>
+        <source>No PDF file was written for receipt %1.</source>
+        <translation>Zur Quittung %1 wurde keine PDF-Datei geschrieben.</translation>
+    </message>
+    <message>
+        <source>The PDF file of receipt %1 is no longer there:
+%2</source>
+        <translation>Die PDF-Datei der Quittung %1 ist nicht mehr vorhanden:
+%2</translation>
+    </message>
+    <message>
+        <source>The template %1 that receipt %2 was made from is no longer there, so the receipt cannot be shown again.</source>
+        <translation>Die Vorlage %1, aus der die Quittung %2 erstellt wurde, ist nicht mehr vorhanden. Die Quittung kann nicht wieder angezeigt werden.</translation>
+    </message>
+    <message>
+        <source>The template %1 has changed since receipt %2 was made. The preview shows the receipt with the template as it is now, which may look different from the receipt that was issued.
+
+Show it anyway?</source>
+        <translation>Die Vorlage %1 wurde geändert, seit die Quittung %2 erstellt wurde. Die Vorschau zeigt die Quittung mit der heutigen Vorlage; sie kann anders aussehen als die ausgestellte Quittung.
+
+Trotzdem anzeigen?</translation>
+    </message>
+    <message>
+        <source>The file %1 cannot be written: %2</source>
+        <translation>Die Datei %1 kann nicht geschrieben werden: %2</translation>
+    </message>
+</context>
+<context>
     <name>PageSettingsDialog</name>
     <message>
         <source>Page Settings</source>

@@ -11,6 +11,7 @@
 #include "report/engine/pages/report_preparer.h"
 #include "report/preview/preview_window.h"
 #include "settings/ini_settings.h"
+#include "tests/support/program_folder.h"
 #include "tests/support/recording_engine_host.h"
 #include "tools/example_receipt.h"
 
@@ -44,12 +45,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        QDir program(folder.path());
-        for (const char* sub : {"Forms", "PDF", "JPG"})
-            ASSERT_TRUE(program.mkpath(QString::fromLatin1(sub)));
-        for (const char* form : {"Quittung.Dat", "QuittungA4.Dat"})
-            ASSERT_TRUE(QFile::copy(QStringLiteral(QUITTUNG_FORMS_DIR "/") + QString::fromLatin1(form),
-                path("Forms/") + QString::fromLatin1(form)));
+        ASSERT_NO_FATAL_FAILURE(layOutProgramFolder(folder.path()));
         writeSettings("[Telvo]\r\nQID=11\r\n");
         previousPresenter = setErrorPresenter([this](const QString&, const QString& text) { errors << text; });
 

@@ -2,14 +2,13 @@
 
 #include "app/journal/journal.h"
 #include "runtime/sha256.h"
+#include "tests/support/journal_files.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <sqlite3.h>
 
 using namespace quittung;
 using namespace quittung::app;
@@ -44,49 +43,6 @@ void writeAll(const QString& fileName, const QByteArray& content)
     QFile file(fileName);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(content);
-}
-
-// Runs SQL on a database file through SQLite itself, as another program would.
-void sql(const QString& fileName, const char* statements)
-{
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(fileName).constData(), &db), SQLITE_OK);
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, statements, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(db);
-}
-
-// A CSV file as a spreadsheet reads it: quoted fields may hold separators, quotes and line breaks.
-std::vector<QStringList> parseCsv(const QString& text)
-{
-    std::vector<QStringList> rows(1);
-    QString field;
-    bool quoted = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (quoted) {
-            if (c == u'"' && i + 1 < text.size() && text[i + 1] == u'"')
-                field += text[++i];
-            else if (c == u'"')
-                quoted = false;
-            else
-                field += c;
-        } else if (c == u'"') {
-            quoted = true;
-        } else if (c == u';') {
-            rows.back() << std::exchange(field, QString());
-        } else if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
-            rows.back() << std::exchange(field, QString());
-            rows.emplace_back();
-            ++i;
-        } else {
-            field += c;
-        }
-    }
-    if (rows.back().isEmpty() && field.isEmpty())
-        rows.pop_back();
-    return rows;
 }
 
 class JournalTest : public ::testing::Test {
