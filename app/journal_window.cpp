@@ -180,9 +180,10 @@ Receipt receiptOfEntry(const JournalEntry& entry, ReceiptJob& job)
     return receipt;
 }
 
-JournalWindow::JournalWindow(ReceiptJob& job, Clock clock, QWidget* parent)
+JournalWindow::JournalWindow(ReceiptJob& job, ReceiptPreview preview, Clock clock, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , m_job(job)
+    , m_preview(std::move(preview))
     , m_clock(std::move(clock))
     , m_askCsvFile([](QWidget* owner, const QString& proposed) {
         return QFileDialog::getSaveFileName(
@@ -427,11 +428,7 @@ void JournalWindow::showAgain()
                 report::EngineHost::Icon::Warning))
             return;
     }
-    ReceiptChoices choices;
-    choices.pdf = false;
-    choices.jpeg = false;
-    choices.preview = true;
-    m_job.make(receiptOfEntry(entry, m_job), choices);
+    m_preview(receiptOfEntry(entry, m_job));
 }
 
 void JournalWindow::exportCsv()

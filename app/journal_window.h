@@ -71,10 +71,12 @@ public:
     // unless replaced.
     using CsvFileQuestion = std::function<QString(QWidget* parent, const QString& proposed)>;
 
-    // The receipt job shows entries again through its preview and gives the program folder, the
-    // user's settings and the settings store the template choice reads; the clock gives the dates
-    // the range starts with.
-    explicit JournalWindow(ReceiptJob& job, Clock clock = systemClock(), QWidget* parent = nullptr);
+    // Shows a receipt again in the preview (the receipt window's previewReceipt).
+    using ReceiptPreview = std::function<void(const Receipt&)>;
+
+    // The receipt job gives the program folder, the user's settings and the settings store the
+    // template choice reads; the clock gives the dates the range starts with.
+    JournalWindow(ReceiptJob& job, ReceiptPreview preview, Clock clock = systemClock(), QWidget* parent = nullptr);
 
     // Reads the journal again with the filter, keeping the selected entry selected.
     void refresh();
@@ -125,6 +127,7 @@ private:
     void updateActions();
 
     ReceiptJob& m_job;
+    ReceiptPreview m_preview;
     Clock m_clock;
     CsvFileQuestion m_askCsvFile;
     JournalTotals m_totals;

@@ -175,7 +175,8 @@ ReceiptWindow::ReceiptWindow(
 void ReceiptWindow::showJournal()
 {
     if (!m_journalWindow)
-        m_journalWindow = new JournalWindow(*m_job, m_clock, this);
+        m_journalWindow = new JournalWindow(
+            *m_job, [this](const Receipt& receipt) { previewReceipt(receipt); }, m_clock, this);
     m_journalWindow->show();
     m_journalWindow->raise();
     m_journalWindow->activateWindow();
@@ -183,8 +184,58 @@ void ReceiptWindow::showJournal()
 
 void ReceiptWindow::createReceipt()
 {
+    runJob([this] {
+        ReceiptFormState form = receiptFormState();
+        ReceiptChoices choices;
+        choices.pdf = pdfCheck->isChecked();
+        choices.jpeg = jpegCheck->isChecked();
+        choices.preview = previewCheck->isChecked();
+        choices.directPrint = directPrintCheck->isChecked();
+        choices.proposedNumber = m_proposedNumber;
+        choices.reservedNumber = m_reservedNumber;
+        choices.numberStored = [this](const QString& number) {
+            // Until something is delivered the number is only reserved.
+            m_reservedNumber = number;
+            m_proposedNumber = number;
+        };
+        // A press that cannot succeed stores nothing, takes no number and leaves every field as typed.
+        if (const QString fault = pressFault(form, choices); !fault.isEmpty())
+            throw Exception(fault);
+        const bool delivered = makeReceiptFromForm(*m_job, form, choices, [this](const ReceiptFormState& changed) {
+            // The number changes only before anything is stored: to the next free one, which the user
+            // sees before pressing again.
+            if (numberEdit->text() != changed.number) {
+                numberEdit->setText(changed.number);
+                m_proposedNumber = changed.number;
+            }
+            netEdit->setText(changed.net);
+            grossEdit->setText(changed.gross);
+            vatRateEdit->setText(changed.vatRate);
+        });
+        // Nothing delivered (the printout failed or was cancelled, no file written): what the user typed
+        // stays for another try, under the number already stored for it.
+        if (!delivered)
+            return;
+        m_reservedNumber.clear();
+        resetForm();
+    });
+}
+
+void ReceiptWindow::previewReceipt(const Receipt& receipt)
+{
+    runJob([&] {
+        ReceiptChoices choices;
+        choices.pdf = false;
+        choices.jpeg = false;
+        choices.preview = true;
+        m_job->make(receipt, choices);
+    });
+}
+
+void ReceiptWindow::runJob(const std::function<void()>& run)
+{
     // The job processes the window's events while it prepares, exports and prints: a click that
-    // arrives meanwhile must not start a second receipt inside the first.
+    // arrives meanwhile (here or in the journal's window) must not start a second run inside the first.
     if (m_receiptRunning)
         return;
     m_receiptRunning = true;
@@ -193,39 +244,7 @@ void ReceiptWindow::createReceipt()
         m_receiptRunning = false;
         createButton->setEnabled(true);
     });
-    ReceiptFormState form = receiptFormState();
-    ReceiptChoices choices;
-    choices.pdf = pdfCheck->isChecked();
-    choices.jpeg = jpegCheck->isChecked();
-    choices.preview = previewCheck->isChecked();
-    choices.directPrint = directPrintCheck->isChecked();
-    choices.proposedNumber = m_proposedNumber;
-    choices.reservedNumber = m_reservedNumber;
-    choices.numberStored = [this](const QString& number) {
-        // Until something is delivered the number is only reserved.
-        m_reservedNumber = number;
-        m_proposedNumber = number;
-    };
-    // A press that cannot succeed stores nothing, takes no number and leaves every field as typed.
-    if (const QString fault = pressFault(form, choices); !fault.isEmpty())
-        throw Exception(fault);
-    const bool delivered = makeReceiptFromForm(*m_job, form, choices, [this](const ReceiptFormState& changed) {
-        // The number changes only before anything is stored: to the next free one, which the user
-        // sees before pressing again.
-        if (numberEdit->text() != changed.number) {
-            numberEdit->setText(changed.number);
-            m_proposedNumber = changed.number;
-        }
-        netEdit->setText(changed.net);
-        grossEdit->setText(changed.gross);
-        vatRateEdit->setText(changed.vatRate);
-    });
-    // Nothing delivered (the printout failed or was cancelled, no file written): what the user typed
-    // stays for another try, under the number already stored for it.
-    if (!delivered)
-        return;
-    m_reservedNumber.clear();
-    resetForm();
+    run();
 }
 
 QString ReceiptWindow::pressFault(const ReceiptFormState& form, const ReceiptChoices& choices)

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -64,6 +65,9 @@ public:
     // replaced.
     void setReceiptOutput(ReceiptOutput output) { m_job->output() = std::move(output); }
 
+    // Shows a receipt made before in the preview, through the job as a press does, but without
+    // files, number or journal entry; nothing while a receipt is being made.
+    void previewReceipt(const Receipt& receipt);
     // Opens the receipt journal's window, or brings it to the front when it is open.
     void showJournal();
     // The journal's window once it was opened; it lives as long as this window.
@@ -125,6 +129,8 @@ private:
     int numberAfterReceiptFiles() const;
     void createControls();
     void setTabOrder();
+    // Runs a receipt through the job unless one is running already, the button disabled meanwhile.
+    void runJob(const std::function<void()>& run);
 
     FormatSettings m_formatSettings;
     Clock m_clock;

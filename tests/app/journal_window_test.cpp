@@ -33,6 +33,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 using namespace quittung;
 using namespace quittung::app;
@@ -78,6 +79,8 @@ protected:
         output.preview = [this](ReportPreparer& preparer, const Receipt& receipt) {
             previewed.push_back(receipt);
             previewedPages = preparer.preparedPages().count();
+            if (duringPreview)
+                std::exchange(duringPreview, nullptr)();
         };
         window->setReceiptOutput(output);
     }
@@ -150,6 +153,7 @@ protected:
     const QString title = applicationTitle();
     std::vector<Receipt> previewed;
     int previewedPages = 0;
+    std::function<void()> duringPreview;
 };
 
 } // namespace
@@ -170,10 +174,17 @@ TEST_F(JournalWindowTest, TheJournalButtonFitsBesideTheDesignedControlsAndOpensT
     EXPECT_EQ(journal.windowTitle(), QStringLiteral("Quittungsjournal"));
     EXPECT_EQ(journal.table->model()->rowCount(), 6);
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
-    // A second click brings the same window back.
+    // A second click brings the same window back; Alt+J does as the click, the button being outside
+    // the tab order.
     journal.close();
     EXPECT_EQ(&openJournal(), &journal);
     EXPECT_TRUE(journal.isVisible());
+    journal.close();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_J, Qt::AltModifier);
+    // A mnemonic clicks the button once its pressed look has shown.
+    EXPECT_TRUE(QTest::qWaitFor([&journal] { return journal.isVisible(); }));
 }
 
 TEST_F(JournalWindowTest, EachEntryShowsItsFieldsInTheUsersFormat)
@@ -355,6 +366,11 @@ TEST_F(JournalWindowTest, ShowingAnEntryAgainPreviewsTheRecordedReceiptAndTakesN
     JournalWindow& journal = openJournal();
 
     select(journal, QStringLiteral("15"));
+    // While the preview is up, neither the entry again nor the receipt button starts another run.
+    duringPreview = [&] {
+        journal.showAgain();
+        window->createReceipt();
+    };
     QTest::mouseClick(journal.showAgainButton, Qt::LeftButton);
     ASSERT_EQ(previewed.size(), 1u);
     const Receipt& shown = previewed.back();
