@@ -228,6 +228,8 @@ void ReceiptWindow::previewReceipt(const Receipt& receipt)
         choices.pdf = false;
         choices.jpeg = false;
         choices.preview = true;
+        // The receipt is in the journal already; the next press sets the journal again.
+        m_job->setJournal(nullptr, JournalOrigin::Window);
         m_job->make(receipt, choices);
     });
 }

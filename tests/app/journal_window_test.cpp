@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QStackedWidget>
@@ -97,6 +98,18 @@ protected:
     {
         QFile file(name);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // Presses "Quittung erstellen" for a receipt of 100,00 at 19 % to the payer, as the user does.
+    void makeReceipt(const QString& payer, const QString& purpose, int format, bool pdf, bool jpeg = false)
+    {
+        window->jpegCheck->setChecked(jpeg);
+        window->payerEdit->setText(payer);
+        window->purposeEdit->setPlainText(purpose);
+        window->grossEdit->setText(QStringLiteral("100"));
+        window->formatBox->setItemIndex(format);
+        window->pdfCheck->setChecked(pdf);
+        window->previewCheck->setChecked(true);
+        guarded([this] { window->createReceipt(); });
     }
     void record(std::vector<JournalEntry> entries) { Journal::open(folder.path())->add(entries); }
     std::vector<JournalEntry> recorded(const JournalFilter& filter = {}) const
@@ -313,16 +326,15 @@ TEST_F(JournalWindowTest, TheWindowReadsTheJournalAgainWhenActivatedOrRefreshed)
 // is explained instead.
 TEST_F(JournalWindowTest, OpeningThePdfHandsTheRecordedFileToTheDesktopOrSaysWhyNot)
 {
-    writeFile("PDF/30-01.12.2026-A.PDF", "%PDF-1.5");
+    // The press writes the PDF and the JPEG file and enters both.
+    makeReceipt(QStringLiteral("A"), QString(), 0, true, true);
+    ASSERT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
     writeFile("JPG/31-01.12.2026-B.1.jpg", "jpeg");
-    JournalEntry withPdf = entry("30", QDate(2026, 12, 1), "A", 100, "19", 19);
-    withPdf.files = {{path("JPG/30-01.12.2026-A.1.jpg"), QString(64, u'0')},
-        {path("PDF/30-01.12.2026-A.PDF"), QString(64, u'0')}};
     JournalEntry jpegOnly = entry("31", QDate(2026, 12, 1), "B", 100, "19", 19);
     jpegOnly.files = {{path("JPG/31-01.12.2026-B.1.jpg"), QString(64, u'0')}};
     JournalEntry gone = entry("32", QDate(2026, 12, 1), "C", 100, "19", 19);
     gone.files = {{path("PDF/32-01.12.2026-C.PDF"), QString(64, u'0')}};
-    record({withPdf, jpegOnly, gone});
+    record({jpegOnly, gone});
     JournalWindow& journal = openJournal();
 
     const struct {
@@ -330,7 +342,7 @@ TEST_F(JournalWindowTest, OpeningThePdfHandsTheRecordedFileToTheDesktopOrSaysWhy
         QStringList opened;
         QStringList shown;
     } cases[] = {
-        {"30", {path("PDF/30-01.12.2026-A.PDF")}, {}},
+        {"21", {path("PDF/21-10.12.2026-A.PDF")}, {}},
         {"31", {}, {title + QStringLiteral("|Zur Quittung 31 wurde keine PDF-Datei geschrieben.")}},
         {"32", {}, {title + QStringLiteral("|Die PDF-Datei der Quittung 32 ist nicht mehr vorhanden:\n")
                        + QDir::toNativeSeparators(path("PDF/32-01.12.2026-C.PDF"))}},
@@ -350,22 +362,23 @@ TEST_F(JournalWindowTest, OpeningThePdfHandsTheRecordedFileToTheDesktopOrSaysWhy
 // nothing is written, no number taken and nothing recorded.
 TEST_F(JournalWindowTest, ShowingAnEntryAgainPreviewsTheRecordedReceiptAndTakesNothing)
 {
-    JournalEntry a4 = entry("15", QDate(2026, 3, 2), "Zoë Ångström", 8403, "19", 1597);
-    a4.purpose = QStringLiteral("Miete\r\nJuli");
-    a4.outputFormat = 3; // A4 with its copy
-    a4.templateFile = path("Forms/QuittungA4.Dat");
-    a4.templateSha256 = fileSha256(a4.templateFile);
+    // A receipt from the button, A4 with its copy and a PDF, entered by the press itself.
+    makeReceipt(QStringLiteral("Zoë Ångström"), QStringLiteral("Miete\nJuli"), 3, true);
+    ASSERT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    ASSERT_EQ(recorded().size(), 1u);
+    previewed.clear();
     JournalEntry own = entry("16", QDate(2026, 3, 3), "B", 1000, "7.5", 75);
     own.outputFormat = 0;
     ASSERT_TRUE(QFile::copy(path("Forms/QuittungA4.Dat"), path("Eigene.Dat")));
     own.templateFile = path("Eigene.Dat");
     own.templateSha256 = fileSha256(own.templateFile);
-    record({a4, own});
+    record({own});
     const QByteArray settings = readFile(path("Settings.ini"));
-    const QByteArray journalBefore = readFile(Journal::fileName(folder.path()));
+    const QStringList pdfs = QDir(path("PDF")).entryList(QDir::Files);
+    ASSERT_EQ(pdfs.size(), 1);
     JournalWindow& journal = openJournal();
 
-    select(journal, QStringLiteral("15"));
+    select(journal, QStringLiteral("21"));
     // While the preview is up, neither the entry again nor the receipt button starts another run.
     duringPreview = [&] {
         journal.showAgain();
@@ -374,9 +387,9 @@ TEST_F(JournalWindowTest, ShowingAnEntryAgainPreviewsTheRecordedReceiptAndTakesN
     QTest::mouseClick(journal.showAgainButton, Qt::LeftButton);
     ASSERT_EQ(previewed.size(), 1u);
     const Receipt& shown = previewed.back();
-    EXPECT_EQ(shown.number, QStringLiteral("15"));
+    EXPECT_EQ(shown.number, QStringLiteral("21"));
     EXPECT_EQ(shown.place, QStringLiteral("Berlin"));
-    EXPECT_EQ(shown.date, QDate(2026, 3, 2));
+    EXPECT_EQ(shown.date, kNow.date());
     EXPECT_EQ(shown.payer, QStringLiteral("Zoë Ångström"));
     EXPECT_EQ(shown.purpose, QStringLiteral("Miete\r\nJuli"));
     EXPECT_EQ(shown.netCents, 8403);
@@ -397,11 +410,10 @@ TEST_F(JournalWindowTest, ShowingAnEntryAgainPreviewsTheRecordedReceiptAndTakesN
     EXPECT_TRUE(host.shown.isEmpty()) << host.shown.join(u'\n').toStdString();
     EXPECT_EQ(readFile(path("Settings.ini")), settings);
     EXPECT_EQ(recorded().size(), 2u);
-    EXPECT_EQ(readFile(Journal::fileName(folder.path())), journalBefore);
-    EXPECT_TRUE(QDir(path("PDF")).isEmpty());
+    EXPECT_EQ(QDir(path("PDF")).entryList(QDir::Files), pdfs);
     EXPECT_TRUE(QDir(path("JPG")).isEmpty());
     window.reset();
-    EXPECT_EQ(storedReceiptCounter(folder.path()), 20) << "the counter stays where it was";
+    EXPECT_EQ(storedReceiptCounter(folder.path()), 21) << "the counter stays at the receipt made";
 }
 
 // A template changed since is shown only when the user agrees; a template that is gone cannot show.
