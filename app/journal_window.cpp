@@ -61,6 +61,17 @@ bool isPdf(const JournalFile& file)
     return file.name.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
 }
 
+// A recorded file where it is now: under its recorded name, or, when that is gone, the file of the
+// same name and content in the folder given (a program folder copied elsewhere, such as the .deb's
+// /opt/quittung to ~/Quittung, keeps the names of the old one in its journal). Empty when neither.
+QString fileNow(const QString& recorded, const QString& sha256, const QString& folder)
+{
+    if (QFileInfo(recorded).isFile())
+        return recorded;
+    const QString here = folder + QFileInfo(recorded).fileName();
+    return !sha256.isEmpty() && QFileInfo(here).isFile() && fileSha256(here) == sha256 ? here : QString();
+}
+
 bool sameFile(const QString& a, const QString& b)
 {
     return a == b || (!a.isEmpty() && !b.isEmpty() && QFileInfo(a) == QFileInfo(b));
@@ -191,6 +202,8 @@ JournalWindow::JournalWindow(ReceiptJob& job, ReceiptPreview preview, Clock cloc
     })
 {
     setObjectName(QStringLiteral("JournalWindow"));
+    // Closing the receipt window ends the program, whether the journal is open or not.
+    setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(tr("Receipt journal"));
     createControls();
     resize(960, 520);
@@ -392,13 +405,14 @@ void JournalWindow::openPdf()
             report::EngineHost::Icon::Information);
         return;
     }
-    if (!QFileInfo(pdf->name).isFile()) {
+    const QString file = fileNow(pdf->name, pdf->sha256, m_job.programFolder() + QStringLiteral("PDF/"));
+    if (file.isEmpty()) {
         host.showMessage(applicationTitle(),
             tr("The PDF file of receipt %1 is no longer there:\n%2").arg(entry->number, QDir::toNativeSeparators(pdf->name)),
             report::EngineHost::Icon::Warning);
         return;
     }
-    host.openFile(pdf->name);
+    host.openFile(file);
 }
 
 void JournalWindow::showAgain()
@@ -407,11 +421,12 @@ void JournalWindow::showAgain()
     if (!selected)
         return;
     // The preview runs its own event loop, in which the window may read the journal again.
-    const JournalEntry entry = *selected;
+    JournalEntry entry = *selected;
     report::EngineHost& host = report::engineHost();
     if (!entry.templateFile.isEmpty()) {
         const QString shownName = QDir::toNativeSeparators(entry.templateFile);
-        if (!QFileInfo(entry.templateFile).isFile()) {
+        entry.templateFile = fileNow(entry.templateFile, entry.templateSha256, m_job.programFolder() + QStringLiteral("Forms/"));
+        if (entry.templateFile.isEmpty()) {
             host.showMessage(applicationTitle(),
                 tr("The template %1 that receipt %2 was made from is no longer there, so the receipt cannot be shown "
                    "again.")

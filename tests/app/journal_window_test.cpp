@@ -182,22 +182,20 @@ TEST_F(JournalWindowTest, TheJournalButtonFitsBesideTheDesignedControlsAndOpensT
     EXPECT_FALSE(button->geometry().intersects(window->placeDateLabel->geometry()));
 
     recordTheYear();
-    JournalWindow& journal = openJournal();
-    EXPECT_TRUE(journal.isVisible());
-    EXPECT_EQ(journal.windowTitle(), QStringLiteral("Quittungsjournal"));
-    EXPECT_EQ(journal.table->model()->rowCount(), 6);
-    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
-    // A second click brings the same window back; Alt+J does as the click, the button being outside
-    // the tab order.
-    journal.close();
-    EXPECT_EQ(&openJournal(), &journal);
-    EXPECT_TRUE(journal.isVisible());
-    journal.close();
+    // Alt+J does as a click, the button being outside the tab order; a mnemonic clicks once the
+    // button's pressed look has shown.
     QApplication::setActiveWindow(window.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     QTest::keyClick(window.get(), Qt::Key_J, Qt::AltModifier);
-    // A mnemonic clicks the button once its pressed look has shown.
-    EXPECT_TRUE(QTest::qWaitFor([&journal] { return journal.isVisible(); }));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window->journalWindow() && window->journalWindow()->isVisible(); }));
+    JournalWindow& journal = *window->journalWindow();
+    EXPECT_EQ(journal.windowTitle(), QStringLiteral("Quittungsjournal"));
+    EXPECT_EQ(journal.table->model()->rowCount(), 6);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    // A click brings the same window back.
+    journal.close();
+    EXPECT_EQ(&openJournal(), &journal);
+    EXPECT_TRUE(journal.isVisible());
 }
 
 TEST_F(JournalWindowTest, EachEntryShowsItsFieldsInTheUsersFormat)
@@ -334,7 +332,15 @@ TEST_F(JournalWindowTest, OpeningThePdfHandsTheRecordedFileToTheDesktopOrSaysWhy
     jpegOnly.files = {{path("JPG/31-01.12.2026-B.1.jpg"), QString(64, u'0')}};
     JournalEntry gone = entry("32", QDate(2026, 12, 1), "C", 100, "19", 19);
     gone.files = {{path("PDF/32-01.12.2026-C.PDF"), QString(64, u'0')}};
-    record({jpegOnly, gone});
+    // Receipts of a program folder copied here from elsewhere: a file of the recorded name and
+    // content in PDF/ is the receipt's; one of the name only is not.
+    writeFile("PDF/33-01.12.2026-D.PDF", "%PDF-1.5 D");
+    writeFile("PDF/34-01.12.2026-E.PDF", "%PDF-1.5 E, changed");
+    JournalEntry copied = entry("33", QDate(2026, 12, 1), "D", 100, "19", 19);
+    copied.files = {{QStringLiteral("/opt/quittung/PDF/33-01.12.2026-D.PDF"), Sha256::hex("%PDF-1.5 D")}};
+    JournalEntry changed = entry("34", QDate(2026, 12, 1), "E", 100, "19", 19);
+    changed.files = {{QStringLiteral("/opt/quittung/PDF/34-01.12.2026-E.PDF"), Sha256::hex("%PDF-1.5 E")}};
+    record({jpegOnly, gone, copied, changed});
     JournalWindow& journal = openJournal();
 
     const struct {
@@ -346,6 +352,9 @@ TEST_F(JournalWindowTest, OpeningThePdfHandsTheRecordedFileToTheDesktopOrSaysWhy
         {"31", {}, {title + QStringLiteral("|Zur Quittung 31 wurde keine PDF-Datei geschrieben.")}},
         {"32", {}, {title + QStringLiteral("|Die PDF-Datei der Quittung 32 ist nicht mehr vorhanden:\n")
                        + QDir::toNativeSeparators(path("PDF/32-01.12.2026-C.PDF"))}},
+        {"33", {path("PDF/33-01.12.2026-D.PDF")}, {}},
+        {"34", {}, {title + QStringLiteral("|Die PDF-Datei der Quittung 34 ist nicht mehr vorhanden:\n")
+                       + QDir::toNativeSeparators(QStringLiteral("/opt/quittung/PDF/34-01.12.2026-E.PDF"))}},
     };
     for (const auto& c : cases) {
         host.opened.clear();
@@ -452,6 +461,22 @@ TEST_F(JournalWindowTest, AChangedOrMissingTemplateIsToldBeforeTheReceiptIsShown
                                                      "angezeigt werden.")
                                           .arg(shownName)});
     EXPECT_EQ(previewed.size(), 1u);
+
+    // A program folder copied here keeps the old folder's names in its journal: the template of the
+    // recorded name and content in Forms/ is the receipt's, and it is its output format's.
+    JournalEntry copied = entry("17", QDate(2026, 3, 4), "C", 1000, "19", 190);
+    copied.outputFormat = 3;
+    copied.templateFile = QStringLiteral("/opt/quittung/Forms/QuittungA4.Dat");
+    copied.templateSha256 = fileSha256(path("Forms/QuittungA4.Dat"));
+    record({copied});
+    journal.refresh();
+    select(journal, QStringLiteral("17"));
+    host.shown.clear();
+    QTest::mouseClick(journal.showAgainButton, Qt::LeftButton);
+    EXPECT_TRUE(host.shown.isEmpty()) << host.shown.join(u'\n').toStdString();
+    ASSERT_EQ(previewed.size(), 2u);
+    EXPECT_TRUE(previewed.back().templateFile.isEmpty()) << previewed.back().templateFile.toStdString();
+    EXPECT_EQ(previewedPages, 2);
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }
 
@@ -493,6 +518,15 @@ TEST_F(JournalWindowTest, TheCsvExportWritesTheShownEntries)
     EXPECT_EQ(field(3, "Netto"), QStringLiteral("2500,00"));
     EXPECT_EQ(field(3, "Brutto"), QStringLiteral("2687,50"));
     EXPECT_EQ(field(2, "Status"), QStringLiteral("fehlgeschlagen"));
+
+    // A file that cannot be written is told, and nothing is left of it.
+    const QString unwritable = path("fehlt/Journal.csv");
+    journal.setCsvFileQuestion([&](QWidget*, const QString&) { return unwritable; });
+    QTest::mouseClick(journal.exportButton, Qt::LeftButton);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Die Datei %1 kann nicht geschrieben werden: ").arg(unwritable)))
+        << errors[0].toStdString();
+    EXPECT_FALSE(QDir(path("fehlt")).exists());
 
     // Cancelling the dialog writes nothing.
     ASSERT_TRUE(QFile::remove(target));
