@@ -14,6 +14,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -98,6 +99,16 @@ void JournalTableModel::setEntries(std::vector<JournalEntry> entries)
 {
     beginResetModel();
     m_entries = std::move(entries);
+    m_replaced.clear();
+    QHash<QString, qint64> latest;
+    for (const JournalEntry& entry : m_entries) {
+        if (entry.state != JournalEntry::made)
+            continue;
+        qint64& sequence = latest[entry.number];
+        if (sequence != 0)
+            m_replaced.insert(std::min(sequence, entry.sequence));
+        sequence = std::max(sequence, entry.sequence);
+    }
     endResetModel();
 }
 
@@ -156,7 +167,7 @@ QVariant JournalTableModel::data(const QModelIndex& index, int role) const
         return display ? QVariant(euroText(cents, m_formatSettings)) : QVariant(qlonglong(cents));
     }
     case State:
-        return entry.state;
+        return m_replaced.contains(entry.sequence) ? tr("replaced") : entry.state;
     case ColumnCount:
         break;
     }

@@ -6,6 +6,7 @@
 
 #include <QAbstractTableModel>
 #include <QCoreApplication>
+#include <QSet>
 #include <QWidget>
 
 #include <functional>
@@ -52,6 +53,9 @@ public:
 private:
     FormatSettings m_formatSettings;
     std::vector<JournalEntry> m_entries;
+    // The sequences of made entries a later made entry of their number (among those shown)
+    // replaces: they show as "replaced" and are left out of the totals.
+    QSet<qint64> m_replaced;
 };
 
 // The receipt again as it was recorded, for the preview: the fields, the amounts and the template

@@ -214,6 +214,10 @@
         <source>Issued again: replaces the earlier receipt of this number.</source>
         <translation>Erneut ausgestellt: ersetzt die frühere Quittung dieser Nummer.</translation>
     </message>
+    <message>
+        <source>replaced</source>
+        <translation>ersetzt</translation>
+    </message>
 </context>
 <context>
     <name>JournalWindow</name>

@@ -261,20 +261,23 @@ TEST_F(JournalWindowTest, TheFilterChoosesTheEntriesAndTheTotalsFollowIt)
         QDate to;
         const char* text;
         QStringList numbers;
+        // A receipt issued again under its number shows as replaced, while its later entry is shown.
+        QStringList states;
         const char* totals;
     } cases[] = {
         {{}, {}, "", {"100", "9", "9", "10", "11", "12"},
+            {"erstellt", "ersetzt", "erstellt", "erstellt", "fehlgeschlagen", "erstellt"},
             "Summe der erstellten Quittungen (4): Netto 3.753,56 € · MwSt 19 %: 1,90 € · MwSt 7,5 %: 187,50 € · "
             "MwSt 7 %: 0,63 € · MwSt 0 %: 0,00 € · MwSt gesamt 190,03 € · Brutto 3.943,59 €"},
-        {QDate(2026, 1, 1), QDate(2026, 2, 3), "", {"9", "9", "10"},
+        {QDate(2026, 1, 1), QDate(2026, 2, 3), "", {"9", "9", "10"}, {"ersetzt", "erstellt", "erstellt"},
             "Summe der erstellten Quittungen (2): Netto 19,00 € · MwSt 19 %: 1,90 € · MwSt 7 %: 0,63 € · "
             "MwSt gesamt 2,53 € · Brutto 21,53 €"},
-        {QDate(2026, 1, 1), {}, "muster", {"9", "9", "11"},
+        {QDate(2026, 1, 1), {}, "muster", {"9", "9", "11"}, {"ersetzt", "erstellt", "fehlgeschlagen"},
             "Summe der erstellten Quittungen (1): Netto 10,00 € · MwSt 19 %: 1,90 € · Brutto 11,90 €"},
-        {{}, QDate(2026, 1, 15), "", {"100", "9"},
+        {{}, QDate(2026, 1, 15), "", {"100", "9"}, {"erstellt", "erstellt"},
             "Summe der erstellten Quittungen (2): Netto 2.234,56 € · MwSt 19 %: 190,00 € · MwSt 0 %: 0,00 € · "
             "MwSt gesamt 190,00 € · Brutto 2.424,56 €"},
-        {{}, {}, "Nirgendwo", {}, "Summe der erstellten Quittungen (0): Netto 0,00 € · Brutto 0,00 €"},
+        {{}, {}, "Nirgendwo", {}, {}, "Summe der erstellten Quittungen (0): Netto 0,00 € · Brutto 0,00 €"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.totals);
@@ -286,6 +289,7 @@ TEST_F(JournalWindowTest, TheFilterChoosesTheEntriesAndTheTotalsFollowIt)
             journal.toEdit->setDate(c.to);
         journal.searchEdit->setText(QString::fromUtf8(c.text));
         EXPECT_EQ(column(journal, JournalTableModel::Number), c.numbers);
+        EXPECT_EQ(column(journal, JournalTableModel::State), c.states);
         EXPECT_EQ(journal.totalsLabel->text(), QString::fromUtf8(c.totals));
         // The same totals as the journal's own for the same filter.
         const JournalTotals expected = Journal::totals(recorded(journal.filter()));
