@@ -3,7 +3,6 @@
 #include "app/error_handler.h"
 #include "app/receipt_job.h"
 #include "report/document/engine_host.h"
-#include "report/engine/formats/format_digits.h"
 #include "runtime/exception.h"
 #include "runtime/number_format.h"
 #include "runtime/sha256.h"
@@ -30,7 +29,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <string>
 
 namespace quittung::app {
 
@@ -46,7 +44,7 @@ static_assert(std::size(kHeaders) == JournalTableModel::ColumnCount);
 // The journal keeps rates with a decimal point ("7.5"); the user reads them in their own format.
 QString rateText(const QString& rate, const FormatSettings& settings)
 {
-    return QString(rate).replace(u'.', settings.decimalSeparator) + QStringLiteral(" %");
+    return journalRate(rate, settings.decimalSeparator) + QStringLiteral(" %");
 }
 
 // The purpose on one line of the table.
@@ -81,12 +79,7 @@ bool sameFile(const QString& a, const QString& b)
 
 QString euroText(qint64 cents, const FormatSettings& settings)
 {
-    const quint64 magnitude = report::magnitudeOf(cents);
-    QString text = cents < 0 ? QStringLiteral("-") : QString();
-    text += report::grouped(std::to_string(magnitude / 100), settings.thousandSeparator);
-    text += settings.decimalSeparator;
-    text += report::unsignedText(magnitude % 100, 2);
-    return text + QStringLiteral(" €");
+    return centsWithDecimals(cents, settings.decimalSeparator, settings.thousandSeparator) + QStringLiteral(" €");
 }
 
 JournalTableModel::JournalTableModel(const FormatSettings& formatSettings, QObject* parent)
@@ -382,10 +375,7 @@ void JournalWindow::showTotals()
     }
     const FormatSettings& settings = m_job.formatSettings();
     QStringList parts{tr("Net %1").arg(euroText(m_totals.netCents, settings))};
-    // The highest rate first, as an accountant lists them.
-    std::vector<std::pair<QString, JournalTotals::Rate>> rates(m_totals.perRate.begin(), m_totals.perRate.end());
-    std::stable_sort(rates.begin(), rates.end(),
-        [](const auto& a, const auto& b) { return a.first.toDouble() > b.first.toDouble(); });
+    const auto rates = m_totals.ratesFromHighest();
     for (const auto& [rate, sums] : rates)
         parts << tr("VAT %1: %2").arg(rateText(rate, settings), euroText(sums.vatCents, settings));
     if (rates.size() > 1)

@@ -1,6 +1,7 @@
 #include "app/receipt_job.h"
 
 #include "app/clipped_fields.h"
+#include "app/german_messages.h"
 #include "app/program_folder.h"
 #include "app/receipt/report_variables.h"
 #include "report/document/builtin_design.h"
@@ -221,7 +222,7 @@ JournalEntry ReceiptJob::journalEntry(const Receipt& receipt)
 
 bool ReceiptJob::make(const Receipt& receipt, const ReceiptChoices& choices)
 {
-    if (!m_journal || m_output.pending)
+    if (!m_journal || m_output.pending || !choices.entered)
         return makeOutputs(receipt, choices, nullptr, {});
     JournalEntry outcome;
     bool entered = false;
@@ -239,8 +240,8 @@ bool ReceiptJob::make(const Receipt& receipt, const ReceiptChoices& choices)
     } catch (const std::exception& error) {
         if (!entered) {
             outcome.state = JournalEntry::failed;
-            const auto* exception = dynamic_cast<const Exception*>(&error);
-            outcome.message = exception ? exception->message() : QString::fromUtf8(error.what());
+            // In the words a batch row's failure is entered with.
+            outcome.message = errorLine(error);
             // The error the user sees is the receipt's; the journal's, if any, comes after it.
             try {
                 enter(receipt, outcome);
@@ -275,6 +276,7 @@ void ReceiptJob::enter(const Receipt& receipt, const JournalEntry& outcome)
 bool ReceiptJob::makeOutputs(
     const Receipt& receipt, const ReceiptChoices& choices, JournalEntry* entry, const std::function<void()>& filesDone)
 {
+    // Cleared first: a receipt whose template cannot be chosen is entered without the last one's.
     m_chosenTemplate = {};
     m_chosenTemplate = receiptTemplate(m_programFolder, m_settings, receipt);
     m_template = m_templates->get(m_chosenTemplate);

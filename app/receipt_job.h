@@ -58,6 +58,8 @@ struct ReceiptChoices {
     QString reservedNumber;
     // Told the number once it is stored as handed out.
     std::function<void(const QString& number)> numberStored;
+    // Whether the receipt is entered in the job's journal: not when one recorded before is shown again.
+    bool entered = true;
 };
 
 // The largest receipt number: the counter must be able to go one past it.

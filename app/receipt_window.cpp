@@ -228,8 +228,8 @@ void ReceiptWindow::previewReceipt(const Receipt& receipt)
         choices.pdf = false;
         choices.jpeg = false;
         choices.preview = true;
-        // The receipt is in the journal already; the next press sets the journal again.
-        m_job->setJournal(nullptr, JournalOrigin::Window);
+        // The receipt is in the journal already.
+        choices.entered = false;
         m_job->make(receipt, choices);
     });
 }
@@ -439,7 +439,9 @@ void ReceiptWindow::resetForm()
     IniSettings& ini = *m_settings;
     // Each setting falls back to its own default when its stored text does not read.
     const int counter = readOr([&] { return ini.readInteger(settings_keys::counter, 0); }, -1);
-    m_proposedNumber = counter >= 0 && counter < kLargestReceiptNumber ? proposedReceiptNumber(m_job->programFolder(), counter) : QString::number(numberAfterReceiptFiles());
+    m_proposedNumber = counter >= 0 && counter < kLargestReceiptNumber
+        ? proposedReceiptNumber(m_job->programFolder(), counter)
+        : QString::number(numberAfterReceiptFiles());
     numberEdit->setText(m_proposedNumber);
     placeEdit->setText(readOr([&] { return ini.readString(settings_keys::place, QStringLiteral("Berlin")); },
         QStringLiteral("Berlin")));

@@ -184,4 +184,15 @@ QString floatToString(double value, const FormatSettings& settings)
     return formatGeneral(value, 15, settings.decimalSeparator);
 }
 
+QString centsWithDecimals(qint64 cents, QChar decimalSeparator, QChar thousandSeparator)
+{
+    const quint64 magnitude = cents < 0 ? quint64(0) - quint64(cents) : quint64(cents);
+    QString euros = QString::number(magnitude / 100);
+    if (!thousandSeparator.isNull())
+        for (qsizetype at = euros.size() - 3; at > 0; at -= 3)
+            euros.insert(at, thousandSeparator);
+    return (cents < 0 ? QStringLiteral("-") : QString()) + euros + decimalSeparator
+        + QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+}
+
 } // namespace quittung

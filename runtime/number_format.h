@@ -43,4 +43,8 @@ QString formatGeneral(double value, int significantDigits, QChar decimalSeparato
 // The general number format with 15 significant digits and the user's decimal separator.
 QString floatToString(double value, const FormatSettings& settings);
 
+// An amount in cents with both decimals, exactly: "-1234,56", or "-1.234,56" with a thousands
+// separator.
+QString centsWithDecimals(qint64 cents, QChar decimalSeparator, QChar thousandSeparator = QChar());
+
 } // namespace quittung

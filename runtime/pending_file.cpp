@@ -80,12 +80,12 @@ bool PendingFile::open()
         return false;
     }
     const QByteArray folder = QFile::encodeName(QFileInfo(m_fileName).absolutePath());
-    int fd = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
         // A file system without unnamed files: a free name beside the file, with the usual permissions.
         for (int attempt = 0; attempt < 100; ++attempt) {
             const QByteArray name = randomTemporaryName(m_fileName);
-            fd = ::open(name.constData(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0666);
+            fd = ::open(name.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
             if (fd >= 0)
                 m_temporaryName = QFile::decodeName(name);
             if (fd >= 0 || errno != EEXIST)
@@ -132,25 +132,8 @@ QString PendingFile::contentSha256()
 {
     if (!finishWriting())
         return QString();
-    if (m_file.hash)
-        return m_file.hash->hex();
-    // Opened for reading too, so the content can be read back without a name.
-    Sha256 hash;
-    char buffer[65536];
-    for (off_t offset = 0;;) {
-        const ssize_t read = ::pread(m_file.handle(), buffer, sizeof buffer, offset);
-        if (read < 0) {
-            if (errno == EINTR)
-                continue;
-            fail(systemError(errno));
-            return QString();
-        }
-        if (read == 0)
-            break;
-        hash.add(buffer, read);
-        offset += read;
-    }
-    return hash.hex();
+    Q_ASSERT(m_file.hash);
+    return m_file.hash ? m_file.hash->hex() : QString();
 }
 
 bool PendingFile::giveName()

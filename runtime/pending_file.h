@@ -33,12 +33,10 @@ public:
     // Why open() or publishing failed, as the system says it.
     const QString& errorString() const { return m_error; }
     bool published() const { return m_published; }
-    // Hashes the content as it is written (before the first write): contentSha256() then needs
-    // not read it back.
+    // Hashes the content as it is written (called before the first write), for contentSha256().
     void hashWhileWriting();
-    // The SHA-256 of what was written (64 lower-case hex digits), asked once: hashed while writing, or
-    // read back from the file, whose pages are still in memory; empty with errorString() when it
-    // cannot be read.
+    // The SHA-256 of what was written (64 lower-case hex digits), asked once, of a file hashed while
+    // writing; empty with errorString() when the content could not be written.
     QString contentSha256();
 
     // Flushes the files' content and makes it durable (one flush for each file system the files

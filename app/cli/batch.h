@@ -27,11 +27,6 @@ namespace quittung::app::cli {
 // receipt that reads them.
 std::shared_ptr<TemplateStore> batchTemplates();
 
-// Makes the receipts of the rows, on as many threads as the options say (one after the other when
-// printing), and prints each written file on standard output and each error with its row on
-// standard error, in row order. Everything a row can be refused for is checked before it takes a
-// number; rows take their numbers in row order as they are made. SIGINT and SIGTERM stop it after
-// the rows in flight. Returns the exit status.
 // The program folder's journal (openReceiptJournal), opened on a thread of its own while the run
 // starts Qt and reads its templates: its file and SQLite take a short run about a millisecond to
 // start, which the second core does meanwhile.
@@ -47,13 +42,19 @@ public:
     std::shared_ptr<Journal> get();
 
 private:
-    // Constructed before the thread starts, which fills in the journal or the error.
+    // Asked for first, before the thread starts: Qt takes the first thread it sees for its main
+    // thread. The thread fills in the journal or the error.
     QThread* m_mainThread;
     std::shared_ptr<Journal> m_journal;
     std::exception_ptr m_error;
     std::thread m_thread;
 };
 
+// Makes the receipts of the rows, on as many threads as the options say (one after the other when
+// printing), and prints each written file on standard output and each error with its row on
+// standard error, in row order. Everything a row can be refused for is checked before it takes a
+// number; rows take their numbers in row order as they are made. SIGINT and SIGTERM stop it after
+// the rows in flight. Returns the exit status.
 // A journal that cannot take the receipts refuses the run before any number is taken.
 int runBatch(const Options& options, const Rows& rows, const QString& programFolder,
     const std::shared_ptr<TemplateStore>& templates, JournalOpening& journal);

@@ -76,11 +76,7 @@ void printTotals(const JournalTotals& totals)
 {
     printLine(stdout, QStringLiteral("Summe (%1, je Nummer die zuletzt erstellte):").arg(receiptsText(totals.receipts)));
     printLine(stdout, QStringLiteral("  Netto   %1").arg(journalCents(totals.netCents)));
-    // The rates from the highest down, as a tax return lists them.
-    std::vector<std::pair<QString, JournalTotals::Rate>> rates(totals.perRate.begin(), totals.perRate.end());
-    std::stable_sort(rates.begin(), rates.end(),
-        [](const auto& a, const auto& b) { return a.first.toDouble() > b.first.toDouble(); });
-    for (const auto& [rate, sum] : rates) {
+    for (const auto& [rate, sum] : totals.ratesFromHighest()) {
         printLine(stdout, QStringLiteral("  MwSt. %1: %2 (Netto %3, Brutto %4, %5)")
                               .arg(rateText(rate), journalCents(sum.vatCents), journalCents(sum.netCents),
                                   journalCents(sum.grossCents), receiptsText(sum.receipts)));

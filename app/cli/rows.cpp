@@ -9,6 +9,7 @@
 #include "app/receipt_job.h"
 #include "runtime/exception.h"
 #include "runtime/messages.h"
+#include "runtime/number_format.h"
 #include "runtime/pending_file.h"
 #include "settings/ini_settings.h"
 
@@ -63,11 +64,7 @@ QString controlCharacterFault(const QString& name, const QString& text)
 // An amount as a German receipt shows it: "1.234,56".
 QString euroText(qint64 cents)
 {
-    const qint64 magnitude = cents < 0 ? -cents : cents;
-    QString euros = QString::number(magnitude / 100);
-    for (qsizetype at = euros.size() - 3; at > 0; at -= 3)
-        euros.insert(at, u'.');
-    return (cents < 0 ? QStringLiteral("-") : QString()) + euros + u',' + QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+    return centsWithDecimals(cents, u',', u'.');
 }
 
 QString fieldCount(qsizetype count)

@@ -1,5 +1,6 @@
 #include "app/journal/journal.h"
 
+#include "runtime/number_format.h"
 #include "runtime/sha256.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -536,6 +538,8 @@ void Journal::add(std::vector<JournalEntry>& entries)
         fail("lässt sich nicht lesen");
     }
     sqlite3_reset(last);
+    static const QByteArray insertEntry = QByteArrayLiteral("INSERT INTO entries (") + kEntryColumns
+        + ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22)";
     for (JournalEntry& entry : entries) {
         sqlite3_stmt* latest
             = m_statements->latestOfNumber.prepare(m_db, "SELECT max(sequence) FROM entries WHERE number = ?1");
@@ -551,11 +555,7 @@ void Journal::add(std::vector<JournalEntry>& entries)
         entry.hash = entryHash(entry);
         previous = entry.hash;
 
-        sqlite3_stmt* insert = m_statements->insertEntry.prepare(m_db,
-            (QByteArrayLiteral("INSERT INTO entries (") + kEntryColumns
-                + ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, "
-                  "?21, ?22)")
-                .constData());
+        sqlite3_stmt* insert = m_statements->insertEntry.prepare(m_db, insertEntry.constData());
         if (!insert)
             fail("kann nicht geschrieben werden");
         sqlite3_bind_int64(insert, 1, entry.sequence);
@@ -636,20 +636,6 @@ std::vector<qint64> Journal::heldNumbers(qint64 first, qint64 last) const
         if (holdsNumberLocked(QString::number(number)))
             held.push_back(number);
     return held;
-}
-
-qint64 Journal::firstNumber() const
-{
-    std::lock_guard lock(m_mutex);
-    Query query;
-    // Numbers as the counter writes them: digits without a leading zero.
-    if (sqlite3_prepare_v2(m_db,
-            "SELECT min(CAST(number AS INTEGER)) FROM entries WHERE number GLOB '[1-9]*' AND number NOT GLOB '*[^0-9]*'",
-            -1, &query.statement, nullptr)
-            != SQLITE_OK
-        || sqlite3_step(query.statement) != SQLITE_ROW)
-        fail("lässt sich nicht lesen");
-    return sqlite3_column_int64(query.statement, 0);
 }
 
 std::vector<JournalEntry> Journal::entries(const JournalFilter& filter) const
@@ -772,14 +758,20 @@ JournalTotals Journal::totals(const std::vector<JournalEntry>& entries)
 
 QString journalCents(qint64 cents)
 {
-    const quint64 magnitude = cents < 0 ? quint64(0) - quint64(cents) : quint64(cents);
-    return (cents < 0 ? QStringLiteral("-") : QString()) + QString::number(magnitude / 100) + u','
-        + QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+    return centsWithDecimals(cents, u',');
 }
 
-QString journalRate(const QString& rate)
+QString journalRate(const QString& rate, QChar decimalSeparator)
 {
-    return QString(rate).replace(u'.', u',');
+    return QString(rate).replace(u'.', decimalSeparator);
+}
+
+std::vector<std::pair<QString, JournalTotals::Rate>> JournalTotals::ratesFromHighest() const
+{
+    std::vector<std::pair<QString, Rate>> rates(perRate.begin(), perRate.end());
+    std::stable_sort(rates.begin(), rates.end(),
+        [](const auto& a, const auto& b) { return a.first.toDouble() > b.first.toDouble(); });
+    return rates;
 }
 
 QByteArray Journal::csv(const std::vector<JournalEntry>& entries)

@@ -85,6 +85,8 @@ struct JournalTotals {
         int receipts = 0;
     };
     std::map<QString, Rate> perRate; // by vatRate
+    // The rates from the highest down, as a tax return lists them.
+    std::vector<std::pair<QString, Rate>> ratesFromHighest() const;
     qint64 netCents = 0;
     qint64 vatCents = 0;
     qint64 grossCents = 0;
@@ -137,8 +139,6 @@ public:
     // For a batch: the write-ahead log is copied into the database seldom by the commits of its
     // groups, which makes the batch's other threads wait, and then when the journal is closed.
     void copyLogAtClose();
-    // The smallest number an entry holds (numbers that are whole numbers only); 0 when none.
-    qint64 firstNumber() const;
 
     std::vector<JournalEntry> entries(const JournalFilter& filter = {}) const;
     static JournalTotals totals(const std::vector<JournalEntry>& entries);
@@ -185,7 +185,7 @@ struct JournalFindings {
 
 // Amounts and rates as the journal's listing and CSV show them: "-1234,56", "7,5".
 QString journalCents(qint64 cents);
-QString journalRate(const QString& rate);
+QString journalRate(const QString& rate, QChar decimalSeparator = u',');
 
 JournalFindings checkJournal(const Journal* journal, const QString& programFolder, qint64 counter);
 

@@ -44,26 +44,32 @@ void checkChain(const std::vector<JournalEntry>& entries, QStringList& findings)
     }
 }
 
-// Ranges of numbers from first to counter that no entry holds.
-void checkNumbers(const std::vector<JournalEntry>& entries, qint64 first, qint64 counter, QStringList& findings)
+// The numbers the entries hold as the counter writes them: digits without a leading zero.
+std::set<qint64> heldNumbers(const std::vector<JournalEntry>& entries)
 {
-    if (first < 1)
-        return;
     std::set<qint64> held;
     for (const JournalEntry& entry : entries) {
         bool isNumber = false;
         const qint64 number = entry.number.toLongLong(&isNumber);
-        if (isNumber && QString::number(number) == entry.number)
+        if (isNumber && number > 0 && QString::number(number) == entry.number)
             held.insert(number);
     }
+    return held;
+}
+
+// Ranges of numbers from the first held to the counter that no entry holds.
+void checkNumbers(const std::set<qint64>& held, qint64 counter, QStringList& findings)
+{
+    if (held.empty())
+        return;
     const auto missing = [&](qint64 from, qint64 to) {
         if (from > to)
             return;
         findings << (from == to ? QStringLiteral("Nummer %1 ohne Eintrag.").arg(from)
                                 : QStringLiteral("Nummern %1 bis %2 ohne Eintrag.").arg(from).arg(to));
     };
-    qint64 next = first;
-    for (auto number = held.lower_bound(first); number != held.end() && *number <= counter; ++number) {
+    qint64 next = *held.begin();
+    for (auto number = held.begin(); number != held.end() && *number <= counter; ++number) {
         missing(next, *number - 1);
         next = *number + 1;
     }
@@ -81,7 +87,6 @@ JournalFindings checkJournal(const Journal* journal, const QString& programFolde
     if (journal) {
         for (const QString& fault : journal->integrityFaults())
             result.findings << QStringLiteral("Datenbank beschädigt: %1").arg(fault);
-        result.firstNumber = journal->firstNumber();
     }
     checkChain(entries, result.findings);
 
@@ -101,7 +106,9 @@ JournalFindings checkJournal(const Journal* journal, const QString& programFolde
         else if (fileSha256(name) != sha256)
             result.findings << QStringLiteral("Datei verändert: %1 (%2).").arg(QDir::toNativeSeparators(name), where);
     }
-    checkNumbers(entries, result.firstNumber, counter, result.findings);
+    const std::set<qint64> held = heldNumbers(entries);
+    result.firstNumber = held.empty() ? 0 : *held.begin();
+    checkNumbers(held, counter, result.findings);
 
     for (const char* folderName : {"PDF", "JPG"}) {
         const QDir folder(QDir(programFolder).filePath(QString::fromLatin1(folderName)));

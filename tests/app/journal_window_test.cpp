@@ -506,14 +506,10 @@ TEST_F(JournalWindowTest, TheCsvExportWritesTheShownEntries)
 
     const QByteArray csv = readFile(target);
     EXPECT_EQ(csv, Journal::csv(recorded(journal.filter())));
-    ASSERT_TRUE(csv.startsWith("\xEF\xBB\xBF"));
-    const std::vector<QStringList> rows = parseCsv(QString::fromUtf8(csv.mid(3)));
-    ASSERT_EQ(rows.size(), 4u) << "a header and the three entries from February";
-    const auto field = [&rows](int row, const char* name) {
-        const qsizetype column = rows[0].indexOf(QString::fromUtf8(name));
-        EXPECT_GE(column, 0) << name << " in " << rows[0].join(u';').toStdString();
-        return rows[std::size_t(row)].value(column);
-    };
+    const JournalCsv read(csv);
+    ASSERT_TRUE(read.byteOrderMark);
+    ASSERT_EQ(read.rows.size(), 4u) << "a header and the three entries from February";
+    const auto field = [&read](int row, const char* name) { return read.field(std::size_t(row), name); };
     const QStringList numbers{field(1, "Nummer"), field(2, "Nummer"), field(3, "Nummer")};
     EXPECT_EQ(numbers, (QStringList{"10", "11", "12"}));
     EXPECT_EQ(field(1, "Von"), QStringLiteral("Bäckerei Klein"));

@@ -154,7 +154,8 @@ TEST_F(JournalTest, NumbersHeldAreSkippedByTheNextFreeNumber)
     for (const auto& c : cases)
         EXPECT_EQ(journal->nextFreeNumber(c.after), c.next) << c.after;
     EXPECT_EQ(journal->heldNumbers(4, 9), (std::vector<qint64>{5, 6, 8}));
-    EXPECT_EQ(journal->firstNumber(), 5);
+    // The check counts numbers from the first the journal holds ("A-1" is none).
+    EXPECT_EQ(checkJournal(journal.get(), program(), 8).firstNumber, 5);
 }
 
 TEST_F(JournalTest, TotalsCountTheLatestMadeReceiptOfEachNumberWithItsSign)
@@ -207,18 +208,12 @@ TEST_F(JournalTest, CsvReadsBackAsRecorded)
     EXPECT_EQ(journal->entries({QDate(2026, 3, 2), {}, {}}).size(), 0u);
     EXPECT_EQ(journal->entries({QDate(2026, 3, 1), QDate(2026, 3, 1), QStringLiteral("BÄCKER")}).size(), 1u);
 
-    const QByteArray csv = Journal::csv(journal->entries());
-    ASSERT_TRUE(csv.startsWith("\xEF\xBB\xBF"));
-    const std::vector<QStringList> rows = parseCsv(QString::fromUtf8(csv.mid(3)));
-    ASSERT_EQ(rows.size(), 3u);
-    const QStringList& header = rows[0];
-    for (const QStringList& row : rows)
-        EXPECT_EQ(row.size(), header.size()) << row.join(u'|').toStdString();
-    const auto column = [&](std::size_t row, const char* name) {
-        const qsizetype at = header.indexOf(QString::fromUtf8(name));
-        EXPECT_GE(at, 0) << name;
-        return at >= 0 ? rows[row].value(at) : QString();
-    };
+    const JournalCsv read(Journal::csv(journal->entries()));
+    ASSERT_TRUE(read.byteOrderMark);
+    ASSERT_EQ(read.rows.size(), 3u);
+    for (const QStringList& row : read.rows)
+        EXPECT_EQ(row.size(), read.rows[0].size()) << row.join(u'|').toStdString();
+    const auto column = [&read](std::size_t row, const char* name) { return read.field(row, name); };
     EXPECT_EQ(column(1, "Netto"), QStringLiteral("1234,56"));
     EXPECT_EQ(column(1, "MwSt"), QStringLiteral("234,57"));
     EXPECT_EQ(column(1, "Brutto"), QStringLiteral("1469,13"));

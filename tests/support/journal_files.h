@@ -55,3 +55,27 @@ inline std::vector<QStringList> parseCsv(const QString& text)
         rows.pop_back();
     return rows;
 }
+
+// The journal's CSV export as an accountant's spreadsheet reads it: a byte-order mark, then a
+// header line naming the fields of the lines after it.
+struct JournalCsv {
+    explicit JournalCsv(const QByteArray& bytes)
+        : byteOrderMark(bytes.startsWith("\xEF\xBB\xBF"))
+        , rows(parseCsv(QString::fromUtf8(byteOrderMark ? bytes.mid(3) : bytes)))
+    {
+    }
+
+    // The field of a line (1 for the first after the header) under the header's name.
+    QString field(std::size_t row, const char* name) const
+    {
+        const qsizetype column = rows.empty() ? -1 : rows[0].indexOf(QString::fromUtf8(name));
+        if (column < 0 || row >= rows.size()) {
+            ADD_FAILURE() << "no field " << name << " in line " << row;
+            return QString();
+        }
+        return rows[row].value(column);
+    }
+
+    bool byteOrderMark;
+    std::vector<QStringList> rows;
+};
