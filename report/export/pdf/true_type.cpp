@@ -49,6 +49,158 @@ auto readingFont(Step step) -> decltype(step())
     }
 }
 
+// Where a composite glyph's next component record starts: after the flags, the glyph index, the
+// arguments (words or bytes) and the scale (none, one, two or four values).
+qsizetype nextComponent(qsizetype at, std::uint16_t flags)
+{
+    at += 4 + ((flags & 0x0001) ? 4 : 2);
+    if (flags & 0x0008)
+        at += 2;
+    else if (flags & 0x0040)
+        at += 4;
+    else if (flags & 0x0080)
+        at += 8;
+    return at;
+}
+
+// A glyph's outline without its hinting instructions: a simple glyph keeps its contours with an
+// instruction length of zero, a composite its component records without the instructions flag and
+// the instructions that follow them. A glyph whose structure does not add up is kept as it is.
+QByteArray withoutInstructions(const QByteArray& glyph)
+{
+    try {
+        const ByteReader reader(glyph);
+        if (glyph.size() < 10)
+            return glyph;
+        const std::int16_t contours = reader.s16(0);
+        if (contours > 0) {
+            const qsizetype lengthAt = 10 + 2 * qsizetype(contours);
+            const qsizetype instructions = reader.u16(lengthAt);
+            if (instructions == 0 || !reader.contains(lengthAt + 2, instructions))
+                return glyph;
+            QByteArray out = glyph.first(lengthAt + 2);
+            putU16(out, lengthAt, 0);
+            out.append(glyph.sliced(lengthAt + 2 + instructions));
+            return out;
+        }
+        if (contours == 0)
+            return glyph;
+        QByteArray out = glyph;
+        qsizetype at = 10;
+        bool instructed = false;
+        for (std::uint32_t n = 0; n < kMaxComponents; ++n) {
+            const std::uint16_t flags = reader.u16(at);
+            instructed = instructed || (flags & 0x0100);
+            putU16(out, at, flags & ~0x0100);
+            at = nextComponent(at, flags);
+            if (!(flags & 0x0020))
+                break;
+        }
+        if (!instructed || !reader.contains(0, at))
+            return glyph;
+        out.truncate(at);
+        return out;
+    } catch (const ReadError&) {
+        return glyph;
+    }
+}
+
+// A character map of one Windows Unicode subtable (format 4) for the given characters, ascending:
+// runs of consecutive characters on consecutive glyphs share a segment, and the last segment maps
+// 0xFFFF to the missing glyph, as the format asks.
+QByteArray unicodeCharacterMap(const std::vector<std::pair<char16_t, std::uint16_t>>& mapped)
+{
+    struct Segment {
+        std::uint16_t start, end, delta;
+    };
+    std::vector<Segment> segments;
+    for (const auto& [character, glyph] : mapped) {
+        if (character == 0xFFFF)
+            continue;
+        const auto delta = std::uint16_t(glyph - character);
+        if (!segments.empty() && segments.back().end + 1 == character && segments.back().delta == delta)
+            segments.back().end = character;
+        else
+            segments.push_back({character, character, delta});
+    }
+    segments.push_back({0xFFFF, 0xFFFF, 1});
+
+    const auto count = qsizetype(segments.size());
+    const qsizetype subtableLength = 16 + 8 * count;
+    QByteArray out(12 + subtableLength, '\0');
+    putU16(out, 2, 1);       // one subtable:
+    putU16(out, 4, 3);       // Windows,
+    putU16(out, 6, 1);       // Unicode BMP,
+    putU32(out, 8, 12);      // right after this record
+    putU16(out, 12, 4);
+    putU16(out, 14, std::uint16_t(subtableLength));
+    std::uint16_t entrySelector = 0;
+    while ((2u << entrySelector) <= std::uint32_t(count))
+        ++entrySelector;
+    const auto searchRange = std::uint16_t(2u << entrySelector);
+    putU16(out, 18, std::uint16_t(2 * count));
+    putU16(out, 20, searchRange);
+    putU16(out, 22, entrySelector);
+    putU16(out, 24, std::uint16_t(2 * count - searchRange));
+    const qsizetype ends = 26, starts = ends + 2 * count + 2, deltas = starts + 2 * count;
+    for (qsizetype i = 0; i < count; ++i) {
+        putU16(out, ends + 2 * i, segments[std::size_t(i)].end);
+        putU16(out, starts + 2 * i, segments[std::size_t(i)].start);
+        putU16(out, deltas + 2 * i, segments[std::size_t(i)].delta);
+    } // range offsets stay zero
+    return out;
+}
+
+// The name table with the records that say what the font is and whose it is (copyright, family,
+// style, unique, full and PostScript names, version, licence address), as format 0. The long
+// descriptions and licence texts (DejaVu's alone is 14 KB) stay out. A record whose text lies
+// outside the table is left out too.
+QByteArray keptNames(const QByteArray& table)
+{
+    try {
+        const ByteReader name(table);
+        const std::uint16_t count = name.u16(2);
+        const qsizetype storage = name.u16(4);
+        struct Record {
+            std::uint16_t platform, encoding, language, id;
+            QByteArray text;
+        };
+        std::vector<Record> records;
+        for (qsizetype i = 0; i < count; ++i) {
+            const qsizetype at = 6 + 12 * i;
+            const std::uint16_t id = name.u16(at + 6);
+            const std::uint16_t language = name.u16(at + 4);
+            const qsizetype length = name.u16(at + 8);
+            const qsizetype offset = storage + name.u16(at + 10);
+            // Language tags belong to format 1, which the kept table is not.
+            if ((id > 6 && id != 14) || language >= 0x8000 || !name.contains(offset, length))
+                continue;
+            records.push_back({name.u16(at), name.u16(at + 2), language, id, name.bytes(offset, length)});
+        }
+        const qsizetype header = 6 + 12 * qsizetype(records.size());
+        QByteArray out(header, '\0');
+        putU16(out, 2, std::uint16_t(records.size()));
+        putU16(out, 4, std::uint16_t(header));
+        qsizetype at = 6;
+        for (const Record& record : records) {
+            if (out.size() - header + record.text.size() > 0xFFFF)
+                break; // the offsets are 16-bit; the names that matter come first
+            putU16(out, at, record.platform);
+            putU16(out, at + 2, record.encoding);
+            putU16(out, at + 4, record.language);
+            putU16(out, at + 6, record.id);
+            putU16(out, at + 8, std::uint16_t(record.text.size()));
+            putU16(out, at + 10, std::uint16_t(out.size() - header));
+            out.append(record.text);
+            at += 12;
+        }
+        putU16(out, 2, std::uint16_t((at - 6) / 12));
+        return out;
+    } catch (const ReadError&) {
+        return table;
+    }
+}
+
 qsizetype padded(qsizetype length)
 {
     return (length + 3) & ~qsizetype(3);
@@ -87,9 +239,11 @@ bool TrueTypeFont::isDropped(const QByteArray& tag)
 {
     // Bitmaps, device metrics and the signature no longer fit a cut font; the layout tables (GPOS
     // alone is two thirds of Liberation Sans) serve shaping, which is done before the glyphs are
-    // written: a PDF places every glyph itself.
-    static const std::array<const char*, 11> dropped{
-        "EBLC", "EBDT", "hdmx", "VDMX", "DSIG", "GPOS", "GSUB", "GDEF", "JSTF", "BASE", "kern"};
+    // written: a PDF places every glyph itself. Hinting (the font and control value programs, the
+    // control values, the grid-fitting ranges) is for screens at small sizes; PDF readers draw
+    // outlines unhinted, and without it a subset shrinks to a third.
+    static const std::array<const char*, 16> dropped{"EBLC", "EBDT", "hdmx", "VDMX", "LTSH", "DSIG",
+        "GPOS", "GSUB", "GDEF", "JSTF", "BASE", "kern", "fpgm", "prep", "cvt ", "gasp"};
     return std::any_of(dropped.begin(), dropped.end(), [&](const char* t) { return tag == t; });
 }
 
@@ -330,13 +484,7 @@ std::vector<std::uint32_t> TrueTypeFont::components(std::uint32_t glyph) const
         const std::uint16_t component = outline.u16(at + 2);
         if (component < glyphCount())
             result.push_back(component);
-        at += 4 + ((flags & 0x0001) ? 4 : 2);
-        if (flags & 0x0008)
-            at += 2;
-        else if (flags & 0x0040)
-            at += 4;
-        else if (flags & 0x0080)
-            at += 8;
+        at = nextComponent(at, flags);
         if (!(flags & 0x0020))
             break;
     }
@@ -394,9 +542,10 @@ TrueTypeFont::GlyphTables TrueTypeFont::writeGlyphTables(const SubsetPlan& plan)
         const auto start = std::uint32_t(out.glyf.size());
         for (; next <= g; ++next)
             loca[next] = start;
-        out.glyf.append(source.bytes(m_loca[g], qsizetype(m_loca[g + 1]) - qsizetype(m_loca[g])));
-        // The short format stores halves, so every outline has to start at an even offset.
-        if (shortFormat && (out.glyf.size() & 1))
+        out.glyf.append(withoutInstructions(source.bytes(m_loca[g], qsizetype(m_loca[g + 1]) - qsizetype(m_loca[g]))));
+        // The short format stores halves, so every outline has to start at an even offset; the
+        // long one keeps the same layout (an outline without its instructions may be of odd length).
+        if (out.glyf.size() & 1)
             out.glyf.append('\0');
     }
     for (; next < loca.size(); ++next)
@@ -432,6 +581,15 @@ TrueTypeFont::GlyphTables TrueTypeFont::writeGlyphTables(const SubsetPlan& plan)
         if (at + length <= entriesEnd)
             std::copy_n(metrics.cbegin() + at, length, out.hmtx.begin() + at);
     }
+
+    std::vector<bool> kept(m_loca.size(), false);
+    for (const std::uint32_t g : plan.glyphs)
+        kept[g] = true;
+    std::vector<std::pair<char16_t, std::uint16_t>> mapped;
+    for (const auto& [character, glyph] : m_cmap)
+        if (glyph < kept.size() && kept[glyph])
+            mapped.emplace_back(character, glyph);
+    out.cmap = unicodeCharacterMap(mapped);
     return out;
 }
 
@@ -461,6 +619,11 @@ QByteArray TrueTypeFont::writtenTable(const TrueTypeTable& table, const GlyphTab
         putU32(out, 0, m_maxpVersion);
         for (std::size_t i = 0; i < m_maxp.size(); ++i)
             putU16(out, 4 + 2 * qsizetype(i), m_maxp[i]);
+        // Version 1.0's limits for the hinting programs, which the subset no longer has: twilight
+        // points, storage, function and instruction definitions, stack and instruction size.
+        if (m_maxp.size() == 14)
+            for (const qsizetype field : {6, 7, 8, 9, 10, 11})
+                putU16(out, 4 + 2 * field, 0);
         return out;
     }
     if (table.tag == "post") {
@@ -477,10 +640,10 @@ QByteArray TrueTypeFont::writtenTable(const TrueTypeTable& table, const GlyphTab
             putU16(out, 0, 4);
         return out;
     }
-    if (table.tag == "prep") {
-        // Its length is given rounded up to whole words; the zeros leave the checksum as it is.
-        return padTo(table.data, padded(table.data.size()));
-    }
+    if (table.tag == "cmap")
+        return glyphs.cmap;
+    if (table.tag == "name")
+        return keptNames(table.data);
     return table.data;
 }
 

@@ -61,7 +61,9 @@ public:
 
     SubsetPlan planSubset(const std::vector<std::uint32_t>& usedGlyphs) const;
     // A new font file with the outlines of the plan's glyphs only: glyph indices stay as they are
-    // and every other glyph has an empty outline. Of the given glyphs, or of the keep list.
+    // and every other glyph has an empty outline. It carries no hinting, maps only the characters
+    // of the kept glyphs and keeps the names that identify the font. Of the given glyphs, or of
+    // the keep list.
     QByteArray packFont(const std::vector<std::uint32_t>& usedGlyphs) const;
     QByteArray packFont() const { return packFont(m_usedGlyphs); }
 
@@ -92,6 +94,7 @@ private:
         QByteArray glyf;
         QByteArray loca;
         QByteArray hmtx;
+        QByteArray cmap; // the characters of the kept glyphs
     };
 
     void readDirectory();

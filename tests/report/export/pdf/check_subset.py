@@ -4,13 +4,15 @@ usage: check_subset.py ORIGINAL FACE_INDEX SUBSET GLYPHS TEXT
 
 GLYPHS are the glyph indices the text used (comma-separated); TEXT is the text, whose characters
 must still map to the same glyphs. The subset must keep the outlines of those glyphs, of glyph 0
-and of the components of composite ones (at every depth), give every other glyph an empty outline,
-keep the glyph count and the horizontal metrics, and carry correct checksums. Prints what is wrong and exits with 1.
+and of the components of composite ones (at every depth), without hinting instructions, give every
+other glyph an empty outline, keep the glyph count and the horizontal metrics, carry no hinting
+programs, and carry correct checksums. Prints what is wrong and exits with 1.
 """
 
 import sys
 
 from fontTools.ttLib import TTFont
+from fontTools.ttLib.tables import ttProgram
 
 
 def main():
@@ -32,7 +34,7 @@ def main():
 
     if subset["maxp"].numGlyphs != original["maxp"].numGlyphs:
         problems.append("glyph count %d, expected %d" % (subset["maxp"].numGlyphs, original["maxp"].numGlyphs))
-    for tag in ("DSIG", "hdmx", "EBLC", "EBDT", "VDMX", "GPOS", "GSUB", "GDEF", "kern"):
+    for tag in ("DSIG", "hdmx", "EBLC", "EBDT", "VDMX", "GPOS", "GSUB", "GDEF", "kern", "fpgm", "prep", "cvt ", "gasp"):
         if tag in subset:
             problems.append("table %s was kept" % tag)
     if subset["post"].formatType != 3.0:
@@ -44,6 +46,15 @@ def main():
         new = subset["glyf"][sub_order[gid]]
         if gid in keep:
             old = original["glyf"][order[gid]]
+            if hasattr(new, "program") and new.program.getBytecode():
+                problems.append("glyph %d kept its instructions" % gid)
+            # The same outline once the original's instructions are taken away.
+            if old.isComposite():
+                if hasattr(old, "program"):
+                    del old.program
+            elif old.numberOfContours > 0:
+                old.program = ttProgram.Program()
+                old.program.fromBytecode(b"")
             if new.compile(subset["glyf"]) != old.compile(original["glyf"]):
                 problems.append("glyph %d differs from the original" % gid)
             if subset["hmtx"][sub_order[gid]] != original["hmtx"][order[gid]]:

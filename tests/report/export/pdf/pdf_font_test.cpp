@@ -314,8 +314,9 @@ TEST(PdfFont, GlyphsStandForAllTheirCharactersAndNeverForOthers)
         // One glyph stands for the space, the space's own; the missing glyph stands for nothing.
         EXPECT_LE(std::count(font.usedTexts().begin(), font.usedTexts().end(), QStringLiteral(" ")), 1);
         for (std::size_t i = 0; i < font.usedGlyphs().size(); ++i) {
-            if (font.usedGlyphs()[i] == 0)
+            if (font.usedGlyphs()[i] == 0) {
                 EXPECT_TRUE(font.usedTexts()[i].isEmpty());
+            }
         }
     }
 }
@@ -442,9 +443,14 @@ TEST(PdfFont, CommonCharactersMakeDocumentsShareTheirSubset)
         ASSERT_NE(glyph, 0u) << int(character.unicode());
         EXPECT_GT(loca[glyph + 1], loca[glyph]) << "no outline for " << int(character.unicode());
     }
-    // A glyph neither used nor common is not in the subset.
-    const quint32 capitalQ = packed.glyphIndex(u'Q');
+    // A glyph neither used nor common is not in the subset, nor its character in the subset's map.
+    TrueTypeCollection source(second->face().fileData());
+    auto& original = *source.fonts().front();
+    original.prepareFont(ChecksumFaultAction::IgnoreChecksum);
+    const quint32 capitalQ = original.glyphIndex(u'Q');
+    ASSERT_NE(capitalQ, 0u);
     EXPECT_EQ(loca[capitalQ + 1], loca[capitalQ]);
+    EXPECT_EQ(packed.glyphIndex(u'Q'), 0u);
 }
 
 TEST(PdfFont, ChecksumFaultOfTheFontFileIsAQuestionOfTheExport)

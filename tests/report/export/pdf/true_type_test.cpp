@@ -123,13 +123,51 @@ std::set<std::uint32_t> keptGlyphs(const TrueTypeFont& font, std::vector<std::ui
     return kept;
 }
 
-// The kept glyphs have their source outlines byte for byte, all others none.
+QByteArray cutInstructions(QByteArray glyph);
+
+// A glyph's bytes with its hinting instructions cut out, as a subset stores them: a simple glyph's
+// instruction length set to zero, a composite's instructions flag cleared and the instructions
+// after its components gone, padded to an even length.
+QByteArray unhinted(const QByteArray& glyph)
+{
+    QByteArray cut = cutInstructions(glyph);
+    if (cut.size() % 2)
+        cut.append('\0');
+    return cut;
+}
+
+QByteArray cutInstructions(QByteArray glyph)
+{
+    const ByteReader reader(glyph);
+    if (glyph.size() < 10 || reader.s16(0) == 0)
+        return glyph;
+    if (reader.s16(0) > 0) {
+        const qsizetype lengthAt = 10 + 2 * reader.s16(0);
+        const qsizetype length = reader.u16(lengthAt);
+        glyph.remove(lengthAt + 2, length);
+        putU16(glyph, lengthAt, 0);
+        return glyph;
+    }
+    const QByteArray source = glyph;
+    qsizetype at = 10;
+    bool instructed = false;
+    for (bool more = true; more;) {
+        const std::uint16_t flags = reader.u16(at);
+        instructed = instructed || (flags & 0x100);
+        putU16(glyph, at, flags & ~0x100);
+        at += 4 + ((flags & 1) ? 4 : 2) + ((flags & 8) ? 2 : (flags & 0x40) ? 4 : (flags & 0x80) ? 8 : 0);
+        more = flags & 0x20;
+    }
+    return instructed ? glyph.first(at) : source;
+}
+
+// The kept glyphs have their source outlines byte for byte, without hinting; all others none.
 void expectOnlyKeptOutlines(const TrueTypeFont& packed, const TrueTypeFont& source,
                             const std::set<std::uint32_t>& kept)
 {
     for (std::uint32_t g = 0; g < packed.glyphCount(); ++g) {
         if (kept.count(g)) {
-            EXPECT_EQ(outline(packed, g), outline(source, g)) << g;
+            EXPECT_EQ(outline(packed, g), unhinted(outline(source, g))) << g;
         } else {
             EXPECT_TRUE(outline(packed, g).isEmpty()) << g;
         }
@@ -232,6 +270,29 @@ TEST_P(SubsetTest, KeepsExactlyTheUsedOutlinesAndAValidFile)
     }
     EXPECT_EQ(packed.locations().back(), std::uint32_t(packed.tables().at("glyf").data.size()));
     EXPECT_LT(packed.tables().at("glyf").data.size(), original.tables().at("glyf").data.size() / 20);
+
+    // No hinting programs (the outlines above lost their instructions too).
+    for (const char* tag : {"fpgm", "prep", "cvt ", "gasp"})
+        EXPECT_EQ(entryOf(subset, tag), -1) << tag;
+    // The character map gives the kept glyphs' characters and no other.
+    for (char32_t c = 0; c < 0xFFFF; ++c) {
+        const std::uint16_t glyph = original.glyphIndex(char16_t(c));
+        ASSERT_EQ(packed.glyphIndex(char16_t(c)), expected.count(glyph) ? glyph : 0) << std::hex << int(c);
+    }
+    // Of the names, those that say what the font is and whose; the long texts stay behind.
+    auto nameIds = [](const QByteArray& table) {
+        std::multiset<std::uint16_t> ids;
+        const ByteReader name(table);
+        for (qsizetype i = 0; i < name.u16(2); ++i)
+            ids.insert(name.u16(6 + 12 * i + 6));
+        return ids;
+    };
+    std::multiset<std::uint16_t> wantedIds;
+    for (const std::uint16_t id : nameIds(original.tables().at("name").data))
+        if (id <= 6 || id == 14)
+            wantedIds.insert(id);
+    EXPECT_EQ(nameIds(packed.tables().at("name").data), wantedIds);
+    EXPECT_TRUE(wantedIds.count(0) && wantedIds.count(4));
 }
 
 INSTANTIATE_TEST_SUITE_P(DebianFonts, SubsetTest, ::testing::Values(kRegular, kBold, kDejaVu));
@@ -275,7 +336,7 @@ TEST(TrueTypeFontTest, LastLocationIsTheEndOfTheGlyphDataInBothFormats)
         EXPECT_EQ(font.locations().back(), std::uint32_t(glyfLength));
         EXPECT_EQ(font.locations()[last], std::uint32_t(glyfLength)); // the last glyph is now empty
         for (std::uint32_t g : {0u, 36u, 68u})
-            EXPECT_EQ(outline(font, g), outline(source, g)) << g;
+            EXPECT_EQ(outline(font, g), unhinted(outline(source, g))) << g;
         EXPECT_TRUE(outline(font, 100).isEmpty());
     }
     EXPECT_TRUE(host.shown.isEmpty());
@@ -326,26 +387,26 @@ TEST(TrueTypeFontTest, PackingLeavesTheFontAsReadSoEverySubsetIsWhole)
     EXPECT_EQ(font.packFont(), second);
 }
 
-TEST(TrueTypeFontTest, DropsSignatureDeviceMetricsAndLayoutTables)
+TEST(TrueTypeFontTest, DropsSignatureDeviceMetricsLayoutAndHintingTables)
 {
     // Liberation 2 carries neither signature nor device metrics, so two of its small tables are given
-    // their tags; its layout tables (GPOS, GSUB, GDEF, kern) go as they are.
+    // their tags; its layout tables (GPOS, GSUB, GDEF, kern) and hinting (fpgm, prep, cvt) go as
+    // they are.
     QByteArray file = readFile(kRegular);
     ASSERT_FALSE(file.isEmpty());
-    const std::uint16_t sourceCount = ByteReader(file).u16(4);
-    int layoutTables = 0;
-    for (const char* tag : {"GPOS", "GSUB", "GDEF", "kern"})
-        layoutTables += entryOf(file, tag) >= 0 ? 1 : 0;
-    ASSERT_GT(layoutTables, 0);
     file.replace(entryOf(file, "FFTM"), 4, "DSIG");
     file.replace(entryOf(file, "gasp"), 4, "hdmx");
+    const std::vector<const char*> dropped{"DSIG", "hdmx", "GPOS", "GSUB", "GDEF", "kern", "fpgm", "prep", "cvt "};
+    for (const char* tag : dropped)
+        ASSERT_GE(entryOf(file, tag), 0) << tag;
+    const int sourceCount = ByteReader(file).u16(4);
     TrueTypeCollection collection(file);
     const QByteArray subset = collection.packFont(QString(), {36});
-    for (const char* tag : {"DSIG", "hdmx", "GPOS", "GSUB", "GDEF", "kern"})
+    for (const char* tag : dropped)
         EXPECT_EQ(entryOf(subset, tag), -1) << tag;
     EXPECT_GE(entryOf(subset, "hmtx"), 0);
-    EXPECT_EQ(ByteReader(subset).u16(4), sourceCount - 2 - layoutTables);
-    EXPECT_EQ(collection.fonts().front()->directory().numTables, sourceCount - 2 - layoutTables);
+    EXPECT_EQ(ByteReader(subset).u16(4), sourceCount - int(dropped.size()));
+    EXPECT_EQ(collection.fonts().front()->directory().numTables, sourceCount - int(dropped.size()));
     EXPECT_EQ(tableChecksum(subset), 0xB1B0AFBAu);
 }
 
@@ -467,16 +528,16 @@ TEST(TrueTypeFontTest, DuplicateTagKeepsTheFirstAndSaysSo)
 {
     QByteArray font = readFile(kRegular);
     ASSERT_FALSE(font.isEmpty());
-    const qsizetype gasp = entryOf(font, "gasp");
-    ASSERT_GT(gasp, 12);
-    const QByteArray previous = font.mid(gasp - 16, 4);
-    font.replace(gasp, 4, previous);
+    const qsizetype post = entryOf(font, "post");
+    ASSERT_GT(post, 12);
+    const QByteArray previous = font.mid(post - 16, 4);
+    font.replace(post, 4, previous);
     TrueTypeCollection collection(font);
     TrueTypeFont& parsed = *collection.fonts().front();
     parsed.prepareFont(ChecksumFaultAction::ThrowException);
     EXPECT_EQ(parsed.formatFaults(), QStringList{QStringLiteral("Duplicate table \"%1\"").arg(QString::fromLatin1(previous))});
-    EXPECT_EQ(parsed.tables().at(previous).offset, ByteReader(font).u32(gasp - 16 + 8));
-    EXPECT_FALSE(parsed.hasTable("gasp"));
+    EXPECT_EQ(parsed.tables().at(previous).offset, ByteReader(font).u32(post - 16 + 8));
+    EXPECT_FALSE(parsed.hasTable("post"));
 
     // An export tells its own host, once per document.
     RecordingEngineHost host;
