@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 
@@ -216,6 +217,98 @@ QString isoTime(const QDateTime& time)
     return time.isValid() ? time.toUTC().toString(Qt::ISODateWithMs) : QString();
 }
 
+// isoTime() as UTF-8, written directly for the years of four digits (Qt's formatting costs a
+// batch row more than the rest of its entry).
+QByteArray isoTimeUtf8(const QDateTime& time)
+{
+    if (!time.isValid())
+        return QByteArray();
+    const QDateTime utc = time.timeSpec() == Qt::UTC ? time : time.toUTC();
+    const QDate date = utc.date();
+    const QTime clock = utc.time();
+    if (date.year() < 1 || date.year() > 9999)
+        return isoTime(time).toUtf8();
+    char text[25];
+    const int length = std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", date.year(), date.month(),
+        date.day(), clock.hour(), clock.minute(), clock.second(), clock.msec());
+    return QByteArray(text, length);
+}
+
+// An entry's fields as the file stores them and the chain hashes them, each text made UTF-8 once.
+struct StoredText {
+    explicit StoredText(const JournalEntry& entry)
+        : state(entry.state.toUtf8())
+        , message(entry.message.toUtf8())
+        , number(entry.number.toUtf8())
+        , place(entry.place.toUtf8())
+        , date(isoDate(entry.date).toUtf8())
+        , payer(entry.payer.toUtf8())
+        , purpose(entry.purpose.toUtf8())
+        , vatRate(entry.vatRate.toUtf8())
+        , templateFile(entry.templateFile.toUtf8())
+        , templateSha256(entry.templateSha256.toUtf8())
+        , madeAt(isoTimeUtf8(entry.madeAt))
+        , programVersion(entry.programVersion.toUtf8())
+        , origin(journalOriginName(entry.origin).toUtf8())
+        , previousHash(entry.previousHash.toUtf8())
+    {
+        for (const JournalFile& file : entry.files)
+            files.emplace_back(file.name.toUtf8(), file.sha256.toUtf8());
+    }
+
+    QByteArray state, message, number, place, date, payer, purpose, vatRate, templateFile, templateSha256, madeAt,
+        programVersion, origin, previousHash;
+    std::vector<std::pair<QByteArray, QByteArray>> files;
+};
+
+// Each field as its UTF-8 bytes after their count and a colon, ended by a line feed.
+QByteArray canonicalFormOf(const JournalEntry& entry, const StoredText& text)
+{
+    QByteArray canonical;
+    canonical.reserve(512);
+    canonical += "quittung-journal-1\n";
+    const auto field = [&canonical](const QByteArray& bytes) {
+        canonical += QByteArray::number(bytes.size());
+        canonical += ':';
+        canonical += bytes;
+        canonical += '\n';
+    };
+    const auto number = [&field](qint64 value) { field(QByteArray::number(value)); };
+    field(text.previousHash);
+    number(entry.sequence);
+    field(text.state);
+    field(text.message);
+    field(text.number);
+    field(text.place);
+    field(text.date);
+    field(text.payer);
+    field(text.purpose);
+    number(entry.netCents);
+    field(text.vatRate);
+    number(entry.vatCents);
+    number(entry.grossCents);
+    number(entry.outputFormat);
+    field(text.templateFile);
+    field(text.templateSha256);
+    field(text.madeAt);
+    field(text.programVersion);
+    field(text.origin);
+    number(entry.batchRow);
+    number(entry.reissueOf);
+    number(qint64(text.files.size()));
+    for (const auto& [name, sha256] : text.files) {
+        field(name);
+        field(sha256);
+    }
+    return canonical;
+}
+
+// Bound as the bytes of text, which live until the statement has run.
+void bindStored(sqlite3_stmt* statement, int index, const QByteArray& utf8)
+{
+    sqlite3_bind_text(statement, index, utf8.constData(), int(utf8.size()), SQLITE_STATIC);
+}
+
 // A statement prepared once for the connection and reset after each use.
 class Statement {
 public:
@@ -275,6 +368,7 @@ struct Journal::Statements {
     Statement last;
     Statement latestOfNumber;
     Statement holds;
+    Statement heldInRange;
     Statement insertEntry;
     Statement insertFile;
 };
@@ -455,43 +549,7 @@ std::unique_ptr<Journal> Journal::openForReading(const QString& programFolder)
 
 QByteArray Journal::canonicalForm(const JournalEntry& entry)
 {
-    // Each field as its UTF-8 bytes after their count and a colon, ended by a line feed.
-    QByteArray canonical = QByteArrayLiteral("quittung-journal-1\n");
-    const auto field = [&canonical](const QString& value) {
-        const QByteArray bytes = value.toUtf8();
-        canonical += QByteArray::number(bytes.size());
-        canonical += ':';
-        canonical += bytes;
-        canonical += '\n';
-    };
-    const auto number = [&field](qint64 value) { field(QString::number(value)); };
-    field(entry.previousHash);
-    number(entry.sequence);
-    field(entry.state);
-    field(entry.message);
-    field(entry.number);
-    field(entry.place);
-    field(isoDate(entry.date));
-    field(entry.payer);
-    field(entry.purpose);
-    number(entry.netCents);
-    field(entry.vatRate);
-    number(entry.vatCents);
-    number(entry.grossCents);
-    number(entry.outputFormat);
-    field(entry.templateFile);
-    field(entry.templateSha256);
-    field(isoTime(entry.madeAt));
-    field(entry.programVersion);
-    field(journalOriginName(entry.origin));
-    number(entry.batchRow);
-    number(entry.reissueOf);
-    number(qint64(entry.files.size()));
-    for (const JournalFile& file : entry.files) {
-        field(file.name);
-        field(file.sha256);
-    }
-    return canonical;
+    return canonicalFormOf(entry, StoredText(entry));
 }
 
 QString Journal::entryHash(const JournalEntry& entry)
@@ -552,45 +610,47 @@ void Journal::add(std::vector<JournalEntry>& entries)
         sqlite3_reset(latest);
         entry.sequence = ++sequence;
         entry.previousHash = previous;
-        entry.hash = entryHash(entry);
+        StoredText text(entry);
+        entry.hash = Sha256::hex(canonicalFormOf(entry, text));
         previous = entry.hash;
+        const QByteArray hash = entry.hash.toLatin1();
 
         sqlite3_stmt* insert = m_statements->insertEntry.prepare(m_db, insertEntry.constData());
         if (!insert)
             fail("kann nicht geschrieben werden");
         sqlite3_bind_int64(insert, 1, entry.sequence);
-        bind(insert, 2, entry.state);
-        bind(insert, 3, entry.message);
-        bind(insert, 4, entry.number);
-        bind(insert, 5, entry.place);
-        bind(insert, 6, isoDate(entry.date));
-        bind(insert, 7, entry.payer);
-        bind(insert, 8, entry.purpose);
+        bindStored(insert, 2, text.state);
+        bindStored(insert, 3, text.message);
+        bindStored(insert, 4, text.number);
+        bindStored(insert, 5, text.place);
+        bindStored(insert, 6, text.date);
+        bindStored(insert, 7, text.payer);
+        bindStored(insert, 8, text.purpose);
         sqlite3_bind_int64(insert, 9, entry.netCents);
-        bind(insert, 10, entry.vatRate);
+        bindStored(insert, 10, text.vatRate);
         sqlite3_bind_int64(insert, 11, entry.vatCents);
         sqlite3_bind_int64(insert, 12, entry.grossCents);
         sqlite3_bind_int(insert, 13, entry.outputFormat);
-        bind(insert, 14, entry.templateFile);
-        bind(insert, 15, entry.templateSha256);
-        bind(insert, 16, isoTime(entry.madeAt));
-        bind(insert, 17, entry.programVersion);
-        bind(insert, 18, journalOriginName(entry.origin));
+        bindStored(insert, 14, text.templateFile);
+        bindStored(insert, 15, text.templateSha256);
+        bindStored(insert, 16, text.madeAt);
+        bindStored(insert, 17, text.programVersion);
+        bindStored(insert, 18, text.origin);
         sqlite3_bind_int(insert, 19, entry.batchRow);
         sqlite3_bind_int64(insert, 20, entry.reissueOf);
-        bind(insert, 21, entry.previousHash);
-        bind(insert, 22, entry.hash);
+        bindStored(insert, 21, text.previousHash);
+        bindStored(insert, 22, hash);
         if (sqlite3_step(insert) != SQLITE_DONE)
             fail("kann nicht geschrieben werden");
-        for (std::size_t i = 0; i < entry.files.size(); ++i) {
+        for (std::size_t i = 0; i < text.files.size(); ++i) {
             sqlite3_stmt* file = m_statements->insertFile.prepare(
                 m_db, "INSERT INTO entry_files (sequence, position, name, sha256) VALUES (?1, ?2, ?3, ?4)");
             if (!file)
                 fail("kann nicht geschrieben werden");
             sqlite3_bind_int64(file, 1, entry.sequence);
             sqlite3_bind_int64(file, 2, qint64(i));
-            bind(file, 3, entry.files[i].name);
-            bind(file, 4, entry.files[i].sha256);
+            bindStored(file, 3, text.files[i].first);
+            bindStored(file, 4, text.files[i].second);
             if (sqlite3_step(file) != SQLITE_DONE)
                 fail("kann nicht geschrieben werden");
         }
@@ -630,12 +690,25 @@ qint64 Journal::nextFreeNumber(qint64 after) const
 
 std::vector<qint64> Journal::heldNumbers(qint64 first, qint64 last) const
 {
+    if (first > last)
+        return {};
     std::lock_guard lock(m_mutex);
-    std::vector<qint64> held;
-    for (qint64 number = first; number <= last; ++number)
-        if (holdsNumberLocked(QString::number(number)))
-            held.push_back(number);
-    return held;
+    // One statement for the whole range, each number looked up in the index as text.
+    sqlite3_stmt* held = m_statements->heldInRange.prepare(m_db,
+        "WITH RECURSIVE wanted(n) AS (SELECT ?1 UNION ALL SELECT n + 1 FROM wanted WHERE n < ?2) "
+        "SELECT n FROM wanted WHERE EXISTS (SELECT 1 FROM entries WHERE number = CAST(n AS TEXT))");
+    if (!held)
+        fail("lässt sich nicht lesen");
+    sqlite3_bind_int64(held, 1, first);
+    sqlite3_bind_int64(held, 2, last);
+    std::vector<qint64> numbers;
+    int step;
+    while ((step = sqlite3_step(held)) == SQLITE_ROW)
+        numbers.push_back(sqlite3_column_int64(held, 0));
+    if (step != SQLITE_DONE)
+        fail("lässt sich nicht lesen");
+    sqlite3_reset(held);
+    return numbers;
 }
 
 std::vector<JournalEntry> Journal::entries(const JournalFilter& filter) const

@@ -232,8 +232,9 @@ TEST_F(ReceiptCommandTest, APressThatCannotSucceedStoresNothingAndKeepsTheFields
         log.clear();
         const QByteArray settingsBefore = readSettings();
         printerInstalled = !c.direct;
-        if (c.removeTemplate)
+        if (c.removeTemplate) {
             ASSERT_TRUE(QFile::rename(templatePath, templatePath + QStringLiteral(".weg")));
+        }
         choose(true, true, !c.direct, c.direct, 0);
         window->findChild<QLineEdit*>(QString::fromLatin1(c.field))->setText(QString::fromUtf8(c.text));
         const QString number = window->numberEdit->text();
@@ -254,8 +255,9 @@ TEST_F(ReceiptCommandTest, APressThatCannotSucceedStoresNothingAndKeepsTheFields
         window->payerEdit->setText(QStringLiteral("Muster GmbH"));
         window->grossEdit->setText(QStringLiteral("119"));
         window->vatRateEdit->setText(QStringLiteral("19"));
-        if (c.removeTemplate)
+        if (c.removeTemplate) {
             ASSERT_TRUE(QFile::rename(templatePath + QStringLiteral(".weg"), templatePath));
+        }
     }
 }
 
@@ -275,8 +277,9 @@ TEST_F(ReceiptCommandTest, RefusedPressesTakeNoNumber)
         choose(true, false, false, false);
         window->previewCheck->setChecked(false);
         press();
-        if (QByteArray(gross) == "119")
+        if (QByteArray(gross) == "119") {
             EXPECT_TRUE(files("PDF").last().startsWith(shown + u'-')) << files("PDF").join(u',').toStdString();
+        }
     }
     EXPECT_EQ(files("PDF").size(), 4);
     for (const char* number : {"101-", "102-", "103-", "104-"})

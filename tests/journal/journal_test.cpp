@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <QTimeZone>
+
 #include <gtest/gtest.h>
 
 using namespace quittung;
@@ -134,6 +136,17 @@ TEST_F(JournalTest, TheCanonicalFormIsTheDocumentedOne)
     EXPECT_EQ(Journal::canonicalForm(entry).toStdString(), canonical.toStdString());
     EXPECT_EQ(Journal::entryHash(entry).toStdString(), Sha256::hex(canonical).toStdString());
     EXPECT_EQ(Journal::entryHash(entry).toStdString(), "4c33ac6b9e8757aff12a1c5de1256f41e89577e22a4246fbf4fae77391246b74");
+
+    // The time made, whatever zone it was taken in, is stored as Qt writes it in UTC.
+    const QDate day(2026, 3, 1);
+    for (const QDateTime& madeAt : {QDateTime(day, QTime(9, 30), Qt::UTC), QDateTime(day, QTime(0, 0, 1, 7), Qt::LocalTime),
+             QDateTime(day, QTime(23, 59, 59, 999), QTimeZone(QByteArrayLiteral("Europe/Berlin"))),
+             QDateTime(QDate(9999, 12, 31), QTime(23, 0), Qt::UTC), QDateTime(QDate(12345, 1, 2), QTime(3, 4), Qt::UTC)}) {
+        entry.madeAt = madeAt;
+        const QByteArray iso = madeAt.toUTC().toString(Qt::ISODateWithMs).toUtf8();
+        EXPECT_TRUE(Journal::canonicalForm(entry).contains('\n' + QByteArray::number(iso.size()) + ':' + iso + '\n'))
+            << iso.constData();
+    }
 }
 
 TEST_F(JournalTest, NumbersHeldAreSkippedByTheNextFreeNumber)
