@@ -3,6 +3,7 @@
 #include "runtime/sha256.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -126,6 +127,13 @@ qint64 PendingFile::HashingFile::writeData(const char* data, qint64 size)
 void PendingFile::hashWhileWriting()
 {
     m_file.hash = std::make_unique<Sha256>();
+    // A thread's files of one kind often begin alike (a batch's receipts with the same fonts):
+    // their common start is hashed once.
+    thread_local QHash<QString, std::shared_ptr<Sha256Start>> starts;
+    std::shared_ptr<Sha256Start>& start = starts[QFileInfo(m_fileName).suffix().toLower()];
+    if (!start)
+        start = std::make_shared<Sha256Start>();
+    m_file.hash->reuseStart(start);
 }
 
 QString PendingFile::contentSha256()

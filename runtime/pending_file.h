@@ -35,8 +35,9 @@ public:
     bool published() const { return m_published; }
     // Hashes the content as it is written (called before the first write), for contentSha256().
     void hashWhileWriting();
-    // The SHA-256 of what was written (64 lower-case hex digits), asked once, of a file hashed while
-    // writing; empty with errorString() when the content could not be written.
+    // The SHA-256 of what was written (64 lower-case hex digits), asked once on the thread that
+    // wrote it, of a file hashed while writing; empty with errorString() when the content could not
+    // be written.
     QString contentSha256();
 
     // Flushes the files' content and makes it durable (one flush for each file system the files

@@ -3,9 +3,11 @@
 #include <QCryptographicHash>
 #include <QFile>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #if defined(__x86_64__)
 #include <cpuid.h>
@@ -103,23 +105,96 @@ void compressWithShaInstructions(std::uint32_t*, const unsigned char*, std::size
 
 #endif
 
+using HashState = std::array<std::uint32_t, 8>;
+
+// How much of a message's start Sha256Start remembers, in blocks, and how often it takes the
+// state: every 16 blocks (1 KiB), so a message that begins alike compresses at most 15 blocks of
+// its common start again.
+constexpr std::size_t kStartBlocks = 1024;
+constexpr std::size_t kStateEvery = 16;
+
 } // namespace
+
+struct Sha256Start::Blocks {
+    std::vector<unsigned char> data;
+    // The state after each kStateEvery blocks of data.
+    std::vector<HashState> states;
+};
+
+Sha256Start::Sha256Start() = default;
+
+Sha256Start::~Sha256Start() = default;
 
 // With the processor's SHA instructions, blocks are compressed here; without them Qt's own
 // SHA-256 does the work.
 struct Sha256::Context {
     bool fast = useShaInstructions();
-    std::array<std::uint32_t, 8> state = kInitialState;
+    HashState state = kInitialState;
     unsigned char pending[64] = {};
     std::size_t pendingSize = 0;
     std::uint64_t length = 0;
     QCryptographicHash portable{QCryptographicHash::Sha256};
+    // reuseStart(): the start of the message hashed before (kept as it was, whatever is hashed
+    // meanwhile), whether this one is alike so far, and this one's own start. While alike, the
+    // blocks since the last state taken are not compressed yet.
+    std::shared_ptr<Sha256Start> start;
+    std::shared_ptr<const Sha256Start::Blocks> before;
+    bool alike = true;
+    std::size_t blockCount = 0;
+    Sha256Start::Blocks own;
+
+    void compress(const unsigned char* data, std::size_t blocks)
+    {
+        if (start && own.data.empty())
+            own.data.reserve(64 * kStartBlocks);
+        while (start && blocks > 0 && blockCount < kStartBlocks) {
+            const std::size_t count = std::min(blocks, kStateEvery - blockCount % kStateEvery);
+            const std::size_t at = 64 * blockCount;
+            own.data.insert(own.data.end(), data, data + 64 * count);
+            if (!alike || !before || before->data.size() < at + 64 * count
+                || std::memcmp(data, before->data.data() + at, 64 * count) != 0) {
+                settle();
+                compressWithShaInstructions(state.data(), data, count);
+            }
+            blockCount += count;
+            data += 64 * count;
+            blocks -= count;
+            if (blockCount % kStateEvery == 0) {
+                if (alike)
+                    state = before->states[blockCount / kStateEvery - 1];
+                own.states.push_back(state);
+            }
+        }
+        if (blocks == 0)
+            return;
+        settle();
+        compressWithShaInstructions(state.data(), data, blocks);
+        blockCount += blocks;
+    }
+
+    // No longer alike (or past the start remembered): the blocks skipped since the last state
+    // taken are compressed.
+    void settle()
+    {
+        if (!alike || !start)
+            return;
+        alike = false;
+        const std::size_t skipped = blockCount % kStateEvery;
+        compressWithShaInstructions(state.data(), own.data.data() + 64 * (blockCount - skipped), skipped);
+    }
 
     void restart()
     {
+        if (start && fast) {
+            start->m_last = std::make_shared<const Sha256Start::Blocks>(std::move(own));
+            own = {};
+            before = start->m_last;
+        }
         state = kInitialState;
         pendingSize = 0;
         length = 0;
+        alike = true;
+        blockCount = 0;
         portable.reset();
     }
 };
@@ -127,6 +202,12 @@ struct Sha256::Context {
 Sha256::Sha256() : m_context(std::make_unique<Context>()) {}
 
 Sha256::~Sha256() = default;
+
+void Sha256::reuseStart(std::shared_ptr<Sha256Start> start)
+{
+    m_context->before = start->m_last;
+    m_context->start = std::move(start);
+}
 
 void Sha256::add(const char* data, qsizetype size)
 {
@@ -146,10 +227,10 @@ void Sha256::add(const char* data, qsizetype size)
         left -= taken;
         if (c.pendingSize < sizeof c.pending)
             return;
-        compressWithShaInstructions(c.state.data(), c.pending, 1);
+        c.compress(c.pending, 1);
         c.pendingSize = 0;
     }
-    compressWithShaInstructions(c.state.data(), bytes, left / 64);
+    c.compress(bytes, left / 64);
     c.pendingSize = left % 64;
     std::memcpy(c.pending, bytes + (left - c.pendingSize), c.pendingSize);
 }
@@ -168,6 +249,7 @@ QString Sha256::hex()
         for (int i = 0; i < 8; ++i)
             tail[padding + std::size_t(i)] = static_cast<unsigned char>(bits >> (56 - 8 * i));
         add(reinterpret_cast<const char*>(tail), qsizetype(padding + 8));
+        c.settle();
         digest.resize(32);
         for (int i = 0; i < 8; ++i)
             for (int j = 0; j < 4; ++j)

@@ -11,6 +11,8 @@ namespace quittung {
 // does the work elsewhere, takes about five times as long): receipts are hashed for the journal as
 // they are written, a batch thousands of them. OpenSSL's libcrypto would do as well, but loading
 // it costs every run of the command line about 0.7 ms.
+class Sha256Start;
+
 class Sha256 {
 public:
     Sha256();
@@ -25,9 +27,30 @@ public:
 
     static QString hex(const QByteArray& data);
 
+    // Hashes this message against the start of the one hashed last with the same Sha256Start: the
+    // blocks it begins with alike are not compressed again but take the state remembered after
+    // them; hex() leaves this message's start there for the next. Set before the first add().
+    void reuseStart(std::shared_ptr<Sha256Start> start);
+
 private:
     struct Context;
     std::unique_ptr<Context> m_context;
+};
+
+// The first blocks of the message hashed last (up to 64 KiB) and the hash's state after each, for
+// Sha256::reuseStart(): the receipts of a batch begin with the same fonts. For the hashes of one
+// thread.
+class Sha256Start {
+public:
+    Sha256Start();
+    ~Sha256Start();
+    Sha256Start(const Sha256Start&) = delete;
+    Sha256Start& operator=(const Sha256Start&) = delete;
+
+private:
+    friend class Sha256;
+    struct Blocks;
+    std::shared_ptr<const Blocks> m_last;
 };
 
 // The SHA-256 of a file's content as 64 lower-case hex digits; empty when it cannot be read.

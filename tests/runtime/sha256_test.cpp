@@ -43,3 +43,42 @@ TEST(Sha256, AgreesWithQtForEveryLengthAndEverySplit)
         EXPECT_EQ(pieces.hex(), expected) << length << " split at " << split;
     }
 }
+
+// Messages hashed one after the other with a shared start: each begins like the one before for a
+// while (a block boundary, mid-block, past the 64 KiB remembered, not at all, or as a whole) and
+// must still hash as on its own, also when another message's hex() comes in between.
+TEST(Sha256, ReusedStartsGiveTheHashOfEachMessage)
+{
+    QRandomGenerator random(20261213);
+    const auto bytes = [&](qsizetype size) {
+        QByteArray data(size, Qt::Uninitialized);
+        for (char& byte : data)
+            byte = char(random.bounded(256));
+        return data;
+    };
+    const QByteArray common = bytes(70000);
+    const struct {
+        qsizetype alike;
+        qsizetype length;
+    } messages[] = {{0, 5000}, {5000, 5000}, {640, 3000}, {100, 3000}, {3000, 3000}, {0, 200}, {2100, 2100},
+        {2100, 2100}, {1999, 4000}, {70000, 70100}, {70000, 70100}, {66000, 69000}, {0, 0}, {64, 64}};
+    const auto start = std::make_shared<Sha256Start>();
+    int index = 0;
+    for (const auto& message : messages) {
+        const QByteArray data = common.left(message.alike) + bytes(message.length - message.alike);
+        const QString expected = QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex());
+        Sha256 hash;
+        hash.reuseStart(start);
+        const qsizetype split = random.bounded(int(data.size()) + 1);
+        hash.add(data.left(split));
+        // Now and then a message started at the same time and finished in the middle of this one.
+        if (++index % 4 == 0) {
+            Sha256 other;
+            other.reuseStart(start);
+            other.add(common.left(300) + bytes(300));
+            other.hex();
+        }
+        hash.add(data.mid(split));
+        EXPECT_EQ(hash.hex(), expected) << message.alike << " of " << message.length;
+    }
+}

@@ -26,6 +26,8 @@ int PdfDocumentWriter::reserveObject()
 void PdfDocumentWriter::beginObject(int number)
 {
     m_crossReference.at(std::size_t(number - 1)) = m_offset;
+    if (m_holding)
+        m_heldObjects.push_back(number);
     writeLine(QByteArray::number(number) + " 0 obj");
 }
 
@@ -45,9 +47,53 @@ void PdfDocumentWriter::write(QByteArrayView bytes)
 {
     if (bytes.isEmpty())
         return;
+    m_offset += bytes.size();
+    if (!m_holding) {
+        put(bytes);
+        return;
+    }
+    m_held.append(bytes);
+    if (m_held.size() > kMostHeld) {
+        // Too much to keep: out as written, in the order written.
+        m_holding = false;
+        m_heldObjects.clear();
+        put(m_held);
+        m_held = QByteArray();
+    }
+}
+
+void PdfDocumentWriter::put(QByteArrayView bytes)
+{
     if (m_out.write(bytes.data(), bytes.size()) != bytes.size())
         throw Exception(m_out.errorString());
-    m_offset += bytes.size();
+}
+
+void PdfDocumentWriter::holdBack()
+{
+    m_holding = true;
+    m_heldStart = m_offset;
+}
+
+void PdfDocumentWriter::writeAheadOfHeld()
+{
+    if (!m_holding)
+        return;
+    m_holding = false;
+    m_writingAhead = true;
+    m_offset = m_heldStart;
+}
+
+void PdfDocumentWriter::releaseHeld()
+{
+    if (!m_writingAhead)
+        return;
+    m_writingAhead = false;
+    const qint64 shift = m_offset - m_heldStart;
+    for (const int number : m_heldObjects)
+        m_crossReference.at(std::size_t(number - 1)) += shift;
+    m_heldObjects.clear();
+    write(m_held);
+    m_held = QByteArray();
 }
 
 void PdfDocumentWriter::writeLine(QByteArrayView line)

@@ -74,6 +74,15 @@ public:
     void endObject();
     // Throws Exception with the device's error when the bytes cannot be written.
     void write(QByteArrayView bytes);
+    // Keeps what is written from here in memory (up to kMostHeld bytes, then it goes out as
+    // written), so that writeAheadOfHeld() can put later objects before it.
+    void holdBack();
+    // What is written from here until releaseHeld() goes into the file before the held bytes, which
+    // releaseHeld() then writes, their objects' offsets moved accordingly. Both do nothing when
+    // nothing is held.
+    void writeAheadOfHeld();
+    void releaseHeld();
+    static constexpr qsizetype kMostHeld = 1 << 20;
     // The bytes and CR LF.
     void writeLine(QByteArrayView line);
     // A stream object's body after its dictionary line: "stream", the data (encrypted with the
@@ -129,8 +138,16 @@ public:
     void forgetImageDigests();
 
 private:
+    void put(QByteArrayView bytes);
+
     QIODevice& m_out;
     qint64 m_offset = 0;
+    // holdBack(): the bytes held, where they will start, the objects begun in them.
+    bool m_holding = false;
+    bool m_writingAhead = false;
+    QByteArray m_held;
+    qint64 m_heldStart = 0;
+    std::vector<int> m_heldObjects;
     std::vector<qint64> m_crossReference;
     std::unique_ptr<PdfSecurity> m_security;
 };

@@ -132,6 +132,9 @@ bool PdfExport::start()
         m_document->writeLine("%PDF-1.5");
         // The page tree, written last.
         m_document->reserveObject();
+        // The pages go after the fonts, which finish() writes: the receipts of a batch share their
+        // fonts, and their files then begin with the same bytes.
+        m_document->holdBack();
     } catch (...) {
         endDocument();
         throw;
@@ -223,7 +226,9 @@ void PdfExport::finish()
     if (!m_document)
         return;
     try {
+        m_document->writeAheadOfHeld();
         writeFonts();
+        m_document->releaseHeld();
         writePageTree();
         const int information = writeInformation();
         const int outlineRoot = writeOutline();
@@ -248,6 +253,9 @@ void PdfExport::filesPublished(const QStringList& fileNames)
 void PdfExport::writeFonts()
 {
     PdfDocumentWriter& document = *m_document;
+    // The font files and descriptors first, which receipts with common characters share, then
+    // what depends on the characters each one uses.
+    std::vector<int> descriptors;
     for (PdfDocumentFont& entry : document.fonts) {
         PdfFont& font = *entry.font;
         int fontFile = 0;
@@ -261,10 +269,13 @@ void PdfExport::writeFonts()
             document.writeStreamBody(fontFile, stored, true);
             document.endObject();
         }
-        const int descriptor = document.beginNewObject();
+        descriptors.push_back(document.beginNewObject());
         document.write(font.fontDescriptorDictionary(fontFile));
         document.endObject();
-
+    }
+    auto descriptor = descriptors.begin();
+    for (PdfDocumentFont& entry : document.fonts) {
+        PdfFont& font = *entry.font;
         const QByteArray map = font.toUnicodeMap();
         const QByteArray storedMap = m_compressed ? PdfDocumentWriter::deflated(map) : map;
         const int toUnicode = document.beginNewObject();
@@ -277,7 +288,7 @@ void PdfExport::writeFonts()
         document.endObject();
 
         const int descendant = document.beginNewObject();
-        document.write(font.descendantFontDictionary(systemInfo, descriptor));
+        document.write(font.descendantFontDictionary(systemInfo, *descriptor++));
         document.endObject();
 
         // A font no finished page refers to (its page ended in an error) still gets its objects.

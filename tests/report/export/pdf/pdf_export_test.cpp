@@ -195,7 +195,8 @@ TEST(PdfExportWithTools, TwoPagesWithOneEmbeddedFontNumberTheirObjects)
         TestPdfExport::useFont(document, {}, QStringLiteral("Quittung"));
     };
     const QByteArray pdf = r.pdf();
-    ASSERT_TRUE(pdf.startsWith("%PDF-1.5\r\n2 0 obj\r\n"));
+    // The fonts first (font file, descriptor, map, system info, descendant, font), then the pages.
+    ASSERT_TRUE(pdf.startsWith("%PDF-1.5\r\n7 0 obj\r\n"));
     const std::map<int, QByteArray> objects = objectsOf(pdf);
     ASSERT_EQ(objects.size(), 13u);
     const struct {
@@ -209,9 +210,10 @@ TEST(PdfExportWithTools, TwoPagesWithOneEmbeddedFontNumberTheirObjects)
     };
     for (const auto& object : layout)
         EXPECT_TRUE(objects.at(object.number).contains(object.holds)) << object.number << " " << object.holds;
-    // Pages before fonts: the page tree, page 1 and its font dictionary are written last of their kind.
-    EXPECT_GT(pdf.indexOf("\n1 0 obj"), pdf.indexOf("\n3 0 obj"));
+    // Numbered as made (pages before fonts), written fonts first; the page tree after the pages.
     EXPECT_GT(pdf.indexOf("\n3 0 obj"), pdf.indexOf("\n11 0 obj"));
+    EXPECT_GT(pdf.indexOf("\n2 0 obj"), pdf.indexOf("\n3 0 obj"));
+    EXPECT_GT(pdf.indexOf("\n1 0 obj"), pdf.indexOf("\n6 0 obj"));
     EXPECT_TRUE(objects.at(1).contains("/Kids [4 0 R 6 0 R ]\r\n/Count 2\r\n"));
     EXPECT_TRUE(objects.at(8).contains("/FontFile2 7 0 R"));
     EXPECT_TRUE(objects.at(3).contains("/DescendantFonts [11 0 R]\r\n/ToUnicode 9 0 R\r\n"));
@@ -220,6 +222,40 @@ TEST(PdfExportWithTools, TwoPagesWithOneEmbeddedFontNumberTheirObjects)
     EXPECT_TRUE(trailer.contains("/Size 14\r\n/Root 13 0 R\r\n/Info 12 0 R\r\n"));
     EXPECT_TRUE(pdf.endsWith("%%EOF\r\n"));
     expectQpdfAccepts(pdf);
+}
+
+// Objects written ahead of held ones come first in the file, and every cross-reference entry
+// points at its object, whether the held bytes fit in memory or had to go out as written.
+TEST(PdfDocumentWriter, ObjectsWrittenAheadOfHeldOnesComeFirst)
+{
+    for (const qsizetype filler : {qsizetype(10), PdfDocumentWriter::kMostHeld + 1}) {
+        SCOPED_TRACE(filler);
+        QBuffer buffer;
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+        PdfDocumentWriter document(buffer);
+        document.writeLine("%PDF-1.5");
+        const int reserved = document.reserveObject();
+        document.holdBack();
+        const int page = document.beginNewObject();
+        document.writeLine(QByteArray(filler, 'x'));
+        document.endObject();
+        document.writeAheadOfHeld();
+        const int font = document.beginNewObject();
+        document.writeLine("font");
+        document.endObject();
+        document.releaseHeld();
+        document.beginObject(reserved);
+        document.writeLine("last");
+        document.endObject();
+        const QByteArray file = buffer.data();
+        EXPECT_EQ(document.offset(), file.size());
+        for (const int number : {reserved, page, font})
+            EXPECT_TRUE(file.mid(document.crossReference().at(std::size_t(number - 1)))
+                            .startsWith(QByteArray::number(number) + " 0 obj\r\n"))
+                << number;
+        EXPECT_EQ(file.indexOf("\n3 0 obj") < file.indexOf("\n2 0 obj"), filler == 10);
+        EXPECT_GT(file.indexOf("\n1 0 obj"), file.indexOf("\n2 0 obj"));
+    }
 }
 
 TEST(PdfExportWithTools, PageResourcesListEveryFontUsedSoFar)
