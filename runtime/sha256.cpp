@@ -125,6 +125,26 @@ Sha256Start::Sha256Start() = default;
 
 Sha256Start::~Sha256Start() = default;
 
+std::shared_ptr<Sha256Start::Blocks> Sha256Start::take()
+{
+    std::unique_ptr<Blocks> blocks;
+    if (m_free.empty()) {
+        blocks = std::make_unique<Blocks>();
+        blocks->data.reserve(64 * kStartBlocks);
+    } else {
+        blocks = std::move(m_free.back());
+        m_free.pop_back();
+        blocks->data.clear();
+        blocks->states.clear();
+    }
+    return std::shared_ptr<Blocks>(blocks.release(), [start = weak_from_this()](Blocks* done) {
+        constexpr std::size_t kMostKept = 64;
+        std::unique_ptr<Blocks> owned(done);
+        if (const std::shared_ptr<Sha256Start> alive = start.lock(); alive && alive->m_free.size() < kMostKept)
+            alive->m_free.push_back(std::move(owned));
+    });
+}
+
 // With the processor's SHA instructions, blocks are compressed here; without them Qt's own
 // SHA-256 does the work.
 struct Sha256::Context {
@@ -141,16 +161,16 @@ struct Sha256::Context {
     std::shared_ptr<const Sha256Start::Blocks> before;
     bool alike = true;
     std::size_t blockCount = 0;
-    Sha256Start::Blocks own;
+    std::shared_ptr<Sha256Start::Blocks> own;
 
     void compress(const unsigned char* data, std::size_t blocks)
     {
-        if (start && own.data.empty())
-            own.data.reserve(64 * kStartBlocks);
+        if (start && !own)
+            own = start->take();
         while (start && blocks > 0 && blockCount < kStartBlocks) {
             const std::size_t count = std::min(blocks, kStateEvery - blockCount % kStateEvery);
             const std::size_t at = 64 * blockCount;
-            own.data.insert(own.data.end(), data, data + 64 * count);
+            own->data.insert(own->data.end(), data, data + 64 * count);
             if (!alike || !before || before->data.size() < at + 64 * count
                 || std::memcmp(data, before->data.data() + at, 64 * count) != 0) {
                 settle();
@@ -162,7 +182,7 @@ struct Sha256::Context {
             if (blockCount % kStateEvery == 0) {
                 if (alike)
                     state = before->states[blockCount / kStateEvery - 1];
-                own.states.push_back(state);
+                own->states.push_back(state);
             }
         }
         if (blocks == 0)
@@ -180,14 +200,13 @@ struct Sha256::Context {
             return;
         alike = false;
         const std::size_t skipped = blockCount % kStateEvery;
-        compressWithShaInstructions(state.data(), own.data.data() + 64 * (blockCount - skipped), skipped);
+        compressWithShaInstructions(state.data(), own->data.data() + 64 * (blockCount - skipped), skipped);
     }
 
     void restart()
     {
-        if (start && fast) {
-            start->m_last = std::make_shared<const Sha256Start::Blocks>(std::move(own));
-            own = {};
+        if (start && own) {
+            start->m_last = std::move(own);
             before = start->m_last;
         }
         state = kInitialState;

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 namespace quittung {
 
@@ -40,7 +41,7 @@ private:
 // The first blocks of the message hashed last (up to 64 KiB) and the hash's state after each, for
 // Sha256::reuseStart(): the receipts of a batch begin with the same fonts. For the hashes of one
 // thread.
-class Sha256Start {
+class Sha256Start : public std::enable_shared_from_this<Sha256Start> {
 public:
     Sha256Start();
     ~Sha256Start();
@@ -50,7 +51,13 @@ public:
 private:
     friend class Sha256;
     struct Blocks;
-    std::shared_ptr<const Blocks> m_last;
+    // Memory for a message's start: once no hash reads it any more, it comes back for the next (a
+    // batch hashes thousands of files, a group at a time, and memory new to the process costs a
+    // page fault per 4 KiB).
+    std::shared_ptr<Blocks> take();
+
+    std::shared_ptr<Blocks> m_last;
+    std::vector<std::unique_ptr<Blocks>> m_free;
 };
 
 // The SHA-256 of a file's content as 64 lower-case hex digits; empty when it cannot be read.
