@@ -1,5 +1,7 @@
 #include "runtime/pending_file.h"
 
+#include "runtime/sha256.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -64,6 +66,39 @@ TEST(PendingFile, FilesAppearWhenPublishedAndNotBefore)
     PendingFile::publishAll({single.get()});
     EXPECT_TRUE(single->published());
     EXPECT_EQ(readAll(folder + QStringLiteral("eine.PDF")), "eins");
+}
+
+// A batch's files begin alike and are hashed while written, a group at a time, each against the
+// start of the one hashed before: every hash is still that of the file as published, whatever the
+// file shares with the others (also after a difference) and in whatever groups they come.
+TEST(PendingFile, FilesThatBeginAlikeHashAsTheirContent)
+{
+    QTemporaryDir dir;
+    const QByteArray common(20000, 'f');
+    // One that differs in a single early byte and is alike again after it.
+    QByteArray onceDifferent = common + "Quittung 6";
+    onceDifferent[100] = 'x';
+    const QByteArray contents[] = {common + "Quittung 1", common + "Quittung 22", common.left(9000) + "anders",
+        common + "Quittung 4", common, onceDifferent};
+    std::vector<std::unique_ptr<PendingFile>> group;
+    int n = 0;
+    for (const QByteArray& content : contents) {
+        auto file = std::make_unique<PendingFile>(dir.filePath(QStringLiteral("%1.PDF").arg(++n)));
+        ASSERT_TRUE(file->open());
+        file->hashWhileWriting();
+        for (qsizetype at = 0; at < content.size(); at += 3000)
+            file->device().write(content.mid(at, 3000));
+        group.push_back(std::move(file));
+        if (n % 2 == 0 || n == int(std::size(contents))) {
+            std::vector<QString> hashes;
+            for (const auto& pending : group)
+                hashes.push_back(pending->contentSha256());
+            PendingFile::publishAll(pointers(group));
+            for (std::size_t i = 0; i < group.size(); ++i)
+                EXPECT_EQ(hashes[i], fileSha256(group[i]->fileName())) << group[i]->fileName().toStdString();
+            group.clear();
+        }
+    }
 }
 
 // Publishing over an older file replaces it in one step and keeps its permissions; no temporary

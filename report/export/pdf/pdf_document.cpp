@@ -9,6 +9,7 @@
 
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 namespace quittung::report {
 
@@ -74,26 +75,20 @@ void PdfDocumentWriter::holdBack()
     m_heldStart = m_offset;
 }
 
-void PdfDocumentWriter::writeAheadOfHeld()
+void PdfDocumentWriter::writeAheadOfHeld(const std::function<void()>& writeAhead)
 {
-    if (!m_holding)
+    if (!m_holding) {
+        writeAhead();
         return;
+    }
     m_holding = false;
-    m_writingAhead = true;
     m_offset = m_heldStart;
-}
-
-void PdfDocumentWriter::releaseHeld()
-{
-    if (!m_writingAhead)
-        return;
-    m_writingAhead = false;
+    writeAhead();
     const qint64 shift = m_offset - m_heldStart;
     for (const int number : m_heldObjects)
         m_crossReference.at(std::size_t(number - 1)) += shift;
     m_heldObjects.clear();
-    write(m_held);
-    m_held = QByteArray();
+    write(std::exchange(m_held, QByteArray()));
 }
 
 void PdfDocumentWriter::writeLine(QByteArrayView line)

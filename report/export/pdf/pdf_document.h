@@ -77,11 +77,9 @@ public:
     // Keeps what is written from here in memory (up to kMostHeld bytes, then it goes out as
     // written), so that writeAheadOfHeld() can put later objects before it.
     void holdBack();
-    // What is written from here until releaseHeld() goes into the file before the held bytes, which
-    // releaseHeld() then writes, their objects' offsets moved accordingly. Both do nothing when
-    // nothing is held.
-    void writeAheadOfHeld();
-    void releaseHeld();
+    // What writeAhead writes goes into the file before the held bytes, which follow it, their
+    // objects' offsets moved accordingly; with nothing held, it is simply written.
+    void writeAheadOfHeld(const std::function<void()>& writeAhead);
     static constexpr qsizetype kMostHeld = 1 << 20;
     // The bytes and CR LF.
     void writeLine(QByteArrayView line);
@@ -144,7 +142,6 @@ private:
     qint64 m_offset = 0;
     // holdBack(): the bytes held, where they will start, the objects begun in them.
     bool m_holding = false;
-    bool m_writingAhead = false;
     QByteArray m_held;
     qint64 m_heldStart = 0;
     std::vector<int> m_heldObjects;

@@ -226,9 +226,7 @@ void PdfExport::finish()
     if (!m_document)
         return;
     try {
-        m_document->writeAheadOfHeld();
-        writeFonts();
-        m_document->releaseHeld();
+        m_document->writeAheadOfHeld([this] { writeFonts(); });
         writePageTree();
         const int information = writeInformation();
         const int outlineRoot = writeOutline();

@@ -239,11 +239,12 @@ TEST(PdfDocumentWriter, ObjectsWrittenAheadOfHeldOnesComeFirst)
         const int page = document.beginNewObject();
         document.writeLine(QByteArray(filler, 'x'));
         document.endObject();
-        document.writeAheadOfHeld();
-        const int font = document.beginNewObject();
-        document.writeLine("font");
-        document.endObject();
-        document.releaseHeld();
+        int font = 0;
+        document.writeAheadOfHeld([&] {
+            font = document.beginNewObject();
+            document.writeLine("font");
+            document.endObject();
+        });
         document.beginObject(reserved);
         document.writeLine("last");
         document.endObject();

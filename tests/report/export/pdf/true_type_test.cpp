@@ -92,6 +92,13 @@ TrueTypeFont prepared(const QByteArray& file, ChecksumFaultAction action = Check
     return font;
 }
 
+// Where the component record of a composite glyph that starts at `at` ends: flags and glyph index,
+// two arguments of words or bytes, and none, one, two or four scale values.
+qsizetype afterComponent(qsizetype at, std::uint16_t flags)
+{
+    return at + 4 + ((flags & 1) ? 4 : 2) + ((flags & 8) ? 2 : (flags & 0x40) ? 4 : (flags & 0x80) ? 8 : 0);
+}
+
 std::set<std::uint32_t> components(const QByteArray& glyph)
 {
     std::set<std::uint32_t> result;
@@ -102,7 +109,7 @@ std::set<std::uint32_t> components(const QByteArray& glyph)
     for (;;) {
         const std::uint16_t flags = reader.u16(at);
         result.insert(reader.u16(at + 2));
-        at += 4 + ((flags & 1) ? 4 : 2) + ((flags & 8) ? 2 : (flags & 0x40) ? 4 : (flags & 0x80) ? 8 : 0);
+        at = afterComponent(at, flags);
         if (!(flags & 0x20))
             return result;
     }
@@ -121,19 +128,6 @@ std::set<std::uint32_t> keptGlyphs(const TrueTypeFont& font, std::vector<std::ui
                 pending.push_back(c);
     }
     return kept;
-}
-
-QByteArray cutInstructions(QByteArray glyph);
-
-// A glyph's bytes with its hinting instructions cut out, as a subset stores them: a simple glyph's
-// instruction length set to zero, a composite's instructions flag cleared and the instructions
-// after its components gone, padded to an even length.
-QByteArray unhinted(const QByteArray& glyph)
-{
-    QByteArray cut = cutInstructions(glyph);
-    if (cut.size() % 2)
-        cut.append('\0');
-    return cut;
 }
 
 QByteArray cutInstructions(QByteArray glyph)
@@ -155,10 +149,21 @@ QByteArray cutInstructions(QByteArray glyph)
         const std::uint16_t flags = reader.u16(at);
         instructed = instructed || (flags & 0x100);
         putU16(glyph, at, flags & ~0x100);
-        at += 4 + ((flags & 1) ? 4 : 2) + ((flags & 8) ? 2 : (flags & 0x40) ? 4 : (flags & 0x80) ? 8 : 0);
+        at = afterComponent(at, flags);
         more = flags & 0x20;
     }
     return instructed ? glyph.first(at) : source;
+}
+
+// A glyph's bytes with its hinting instructions cut out, as a subset stores them: a simple glyph's
+// instruction length set to zero, a composite's instructions flag cleared and the instructions
+// after its components gone, padded to an even length.
+QByteArray unhinted(const QByteArray& glyph)
+{
+    QByteArray cut = cutInstructions(glyph);
+    if (cut.size() % 2)
+        cut.append('\0');
+    return cut;
 }
 
 // The kept glyphs have their source outlines byte for byte, without hinting; all others none.
